@@ -1,0 +1,33 @@
+#include "support/FakeUi.h"
+
+namespace brixel::test {
+
+void FakeUi::showmsg1(const std::string& text) { messages.push_back(text); }
+
+bool FakeUi::showmsg2(const std::string& question) {
+    questions.push_back(question);
+    return answer;
+}
+
+bool FakeUi::showmsg3(int) {
+    if (passwordAnswers.empty())
+        return false;
+    bool a = passwordAnswers.front();
+    passwordAnswers.pop_front();
+    return a;
+}
+
+void FakeUi::setStatus(const std::string& text) { statuses.push_back(text); }
+
+void FakeUi::saveFailed(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    failedSaves.push_back(file);
+}
+
+std::vector<std::string> FakeUi::takeMessages() {
+    std::vector<std::string> m;
+    m.swap(messages);
+    return m;
+}
+
+} // namespace brixel::test
