@@ -103,7 +103,7 @@ long IniFile::readInt(std::string_view section, std::string_view key, long def) 
     if (begin != end && *begin == '+')
         ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, result);
-    if (ec != std::errc() || ptr == begin)
+    if (ec != std::errc() || ptr == begin || ptr != end)
         return def;
     return result;
 }
