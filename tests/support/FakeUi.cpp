@@ -2,7 +2,10 @@
 
 namespace brixel::test {
 
-void FakeUi::showmsg1(const std::string& text) { messages.push_back(text); }
+void FakeUi::showmsg1(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    messages.push_back(text);
+}
 
 bool FakeUi::showmsg2(const std::string& question) {
     questions.push_back(question);
@@ -17,11 +20,17 @@ bool FakeUi::showmsg3(int) {
     return a;
 }
 
-void FakeUi::setStatus(const std::string& text) { statuses.push_back(text); }
+void FakeUi::setStatus(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    statuses.push_back(text);
+}
 
 void FakeUi::saveFailed(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    failedSaves.push_back(file);
+    {
+        std::lock_guard lock(mutex_);
+        failedSaves.push_back(file);
+    }
+    UserInterface::saveFailed(file); // the status bar and the information box
 }
 
 std::vector<std::string> FakeUi::takeMessages() {
