@@ -52,6 +52,19 @@ struct SlotImage {
     int left = 0;
     int top = 0;
     bool visible = false;
+    // Style bits the image's font carries (1 bold, 2 italic, 4 underline, 8 strike-out). A text
+    // area's style choice adds to them, so they outlive one rendering.
+    std::uint8_t fontStyle = 0;
+};
+
+// Whole days, hours, minutes and seconds between now and a timer's target (each a total count),
+// kept between renderings. 64-bit: a target decades away has more seconds than 32 bits hold.
+struct TimerSpan {
+    std::int64_t days = 0;
+    std::int64_t hours = 0;
+    std::int64_t minutes = 0;
+    std::int64_t seconds = 0;
+    bool operator==(const TimerSpan&) const = default;
 };
 
 inline constexpr int kSlotCount = 15;
@@ -82,6 +95,8 @@ struct AppState {
 
     // Index = slot code (1..15); 0 is unused.
     std::array<SlotImage, kSlotCount + 1> slotImages;
+
+    TimerSpan timerSpan;
 
     // The system's font names, in the order their indices are stored in the font records.
     std::vector<std::string> fontList;
