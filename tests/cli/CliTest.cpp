@@ -11,12 +11,12 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int code;
     std::string out, err;
 };
 
-Run brixelctl(std::vector<std::string> args) {
+Outcome brixelctl(std::vector<std::string> args) {
     std::ostringstream out, err;
     int code = runBrixelctl(args, out, err);
     return {code, out.str(), err.str()};
@@ -32,7 +32,7 @@ const fs::path kFixture = fs::path(BRIXEL_TEST_DATA) / "three_programmes.led";
 
 TEST(Brixelctl, ListOnAnEmptyHomeShowsTheFirstStartDefaults) {
     test::TempDir home;
-    Run r = brixelctl({"--home", home.path().string(), "list"});
+    Outcome r = brixelctl({"--home", home.path().string(), "list"});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1号显示屏\n  节目1\n");
     EXPECT_EQ(r.err, "");
@@ -40,19 +40,21 @@ TEST(Brixelctl, ListOnAnEmptyHomeShowsTheFirstStartDefaults) {
 
 TEST(Brixelctl, ImportWritesTheFileBackByteForByteApartFromTheDate) {
     test::TempDir home;
-    Run r = brixelctl({"--home=" + home.path().string(), "import", "--screen", "1", kFixture.string()});
+    Outcome r = brixelctl({"--home=" + home.path().string(), "import", "--screen", "1", kFixture.string()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
     std::vector<std::string> original = splitSeparated(contentOf(kFixture));
     std::vector<std::string> written = splitSeparated(contentOf(home / "节目/Led1/Led1jm.led"));
     ASSERT_EQ(written.size(), original.size());
-    for (std::size_t i = 0; i < original.size(); ++i)
-        if (i != 2)
+    for (std::size_t i = 0; i < original.size(); ++i) {
+        if (i != 2) {
             EXPECT_EQ(written[i], original[i]) << "line " << i + 1;
+        }
+    }
     EXPECT_NE(written[2], original[2]); // the date of saving
 
-    Run list = brixelctl({"--home", home.path().string(), "list"});
+    Outcome list = brixelctl({"--home", home.path().string(), "list"});
     EXPECT_EQ(list.code, 0);
     EXPECT_EQ(list.out, "1号显示屏\n"
                         "  节目1\n    文本1\n    文本2\n    图文1\n    时钟1\n    表盘1\n    计时1\n"
@@ -80,7 +82,7 @@ TEST(Brixelctl, RefusedImportsAndUsageErrors) {
         {{}, 2, "usage:"},
     };
     for (const Case& c : cases) {
-        Run r = brixelctl(c.args);
+        Outcome r = brixelctl(c.args);
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_EQ(r.err.substr(0, c.errStart.size()), c.errStart);
     }
