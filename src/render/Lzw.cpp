@@ -27,7 +27,7 @@ void TLZWEncode::InitEncode() {
     started_ = true;
 }
 
-void TLZWEncode::emit(int code) {
+void TLZWEncode::writeCode(int code) {
     bits_ |= std::uint32_t(code) << bitCount_;
     bitCount_ += width_;
     while (bitCount_ >= 8) {
@@ -49,7 +49,7 @@ void TLZWEncode::Encode(std::span<const std::uint8_t> input) {
             return; // nothing to start the first string with
         if (started_) {
             started_ = false;
-            emit(kClearCode);
+            writeCode(kClearCode);
         }
         prefix_ = input[0];
         hasPrefix_ = true;
@@ -62,10 +62,10 @@ void TLZWEncode::Encode(std::span<const std::uint8_t> input) {
             prefix_ = dictionary_[index];
             continue;
         }
-        emit(prefix_);
+        writeCode(prefix_);
         if (next_ == kMaxCodes) {
             // The table is full: start over, as the reader does on a clear code.
-            emit(kClearCode);
+            writeCode(kClearCode);
             resetDictionary();
         } else {
             if (next_ == limit_) {
@@ -85,12 +85,12 @@ void TLZWEncode::FinishEncode() {
     if (started_) {
         // No byte was encoded: an empty stream still starts with a clear code.
         started_ = false;
-        emit(kClearCode);
+        writeCode(kClearCode);
     }
     if (hasPrefix_)
-        emit(prefix_);
+        writeCode(prefix_);
     hasPrefix_ = false;
-    emit(kEndCode);
+    writeCode(kEndCode);
     if (bitCount_ > 0) {
         if (count_ == out_.size())
             out_.resize(out_.size() + kGrowStep);

@@ -32,7 +32,7 @@ public:
     std::span<const std::uint8_t> encoded() const { return {out_.data(), count_}; }
 
 private:
-    void emit(int code);
+    void writeCode(int code);
     void resetDictionary();
 
     static constexpr std::size_t kGrowStep = 65535;

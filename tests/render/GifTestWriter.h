@@ -94,8 +94,9 @@ struct GifImageSpec {
 
 class GifWriter {
 public:
-    // `sizeField` overrides the size field of the screen's flags (the colour depth the reader
-    // uses); -1 takes it from the palette. An empty palette writes no global table.
+    // `sizeField` sets the size field of the screen's flags (the colour depth the reader uses; the
+    // palette is padded to it); -1 takes it from the palette. An empty palette writes no global
+    // table.
     GifWriter(int width, int height, const GifPalette& global, int background = 0, int sizeField = -1) {
         bytes_ = "GIF89a";
         put16(width);
@@ -105,7 +106,7 @@ public:
         bytes_.push_back(static_cast<char>(background));
         bytes_.push_back(0);
         if (!global.empty())
-            putPalette(global, gifSizeField(global.size()));
+            putPalette(global, field);
     }
 
     // A graphic control block: disposal method, transparency.
@@ -196,5 +197,41 @@ private:
     std::string bytes_;
     std::vector<std::size_t> dataOffsets_;
 };
+
+} // namespace brixel::test
+
+#include <QImage>
+
+namespace brixel::test {
+
+// One letter per LED colour of a frame strip: K black, R red, G green, Y yellow, O olive, ? other.
+inline char ledLetter(QRgb c) {
+    switch (c & 0xFFFFFF) {
+    case 0x000000:
+        return 'K';
+    case 0xFF0000:
+        return 'R';
+    case 0x008000:
+        return 'G';
+    case 0xFFFF00:
+        return 'Y';
+    case 0x808000:
+        return 'O';
+    default:
+        return '?';
+    }
+}
+
+// Rows of frame `frame` (from 0) of a strip whose frames are `width` wide, as letters.
+inline std::vector<std::string> frameRows(const QImage& strip, int frame, int width) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < strip.height(); ++y) {
+        std::string row;
+        for (int x = frame * width; x < (frame + 1) * width && x < strip.width(); ++x)
+            row += ledLetter(strip.pixel(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
 
 } // namespace brixel::test
