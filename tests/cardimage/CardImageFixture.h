@@ -24,7 +24,8 @@ struct CardScreen {
         state.params.widthCodeHi = static_cast<std::uint8_t>(widthCode >> 8);
         state.params.widthCodeLo = static_cast<std::uint8_t>(widthCode & 0xFF);
         state.params.heightCode = static_cast<std::uint8_t>(heightCode);
-        state.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30, 15)); };
+        state.now = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30, 15)); }; // a Tuesday
+        state.currentScreenNo = 1;
     }
 
     int addProgram() {
