@@ -1,0 +1,124 @@
+#pragma once
+// The layout canvas: the current programme at one dot per LED (magnified by the zoom), its slot
+// images, borders and the selection outline; areas are moved and resized with the mouse. The
+// display panel around it holds the caption strip and lets the user drag the canvas about.
+
+#include "render/CanvasRules.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace brixel::shell {
+
+class ShellContext;
+class DisplayPanel;
+
+class LayoutCanvas : public QWidget {
+    Q_OBJECT
+public:
+    LayoutCanvas(ShellContext& ctx, DisplayPanel& panel);
+
+    // The display's size in LEDs (set at start and on every refresh of the tree).
+    void setDisplaySize(int width, int height);
+    QSize displaySize() const { return display_; }
+    int zoom() const { return zoom_; }
+    void setZoom(int zoom);
+
+    // imgdel: s = 0 hides every slot image, 1..15 one of them.
+    void imgdel(int s);
+    // imgxdis: renders area (p, a) into slot s and shows it.
+    void imgxdis(int p, int a, int s);
+    void showSlot(int s);
+    void bringToFront(int s);
+    // addpolyline: outline slot s (0 = none, only the borders).
+    void addpolyline(int s);
+    void clrflag();
+    int selectedSlot() const { return selected_; }
+    bool pressed() const { return dragging_; }
+
+    // The picture the canvas shows, at one pixel per LED.
+    QImage composeFrame() const;
+    // LED under a point of this widget.
+    QPoint ledAt(QPoint widgetPoint) const;
+    // Widget point at the centre of an LED (for tests and for the cursor).
+    QPoint widgetPointOf(QPoint led) const;
+    // The slot image under an LED, front-most first; 0 when none.
+    int slotAt(QPoint led) const;
+
+Q_SIGNALS:
+    void zoomChanged(int zoom);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QRect slotRect(int s) const;
+    int programmeBorder() const;
+    void updateLabel(const QRect& r);
+    void finishMove();
+    void finishResize();
+    void saveimgrect(const QRect& r);
+    void applyCursor(ZoneCursor c);
+
+    ShellContext& ctx_;
+    DisplayPanel& panel_;
+    QSize display_{512, 32};
+    int zoom_ = 1;
+    std::vector<int> order_; // slot codes, back to front
+    int selected_ = 0;       // the slot whose outline is drawn
+    bool dragging_ = false;  // an area is pressed
+    int dragSlot_ = 0;
+    AreaDrag drag_;
+    bool canvasDrag_ = false;
+};
+
+// The display panel: background picture, the caption strip above the canvas, and the frame shown
+// while the canvas is dragged.
+class DisplayPanel : public QWidget {
+    Q_OBJECT
+public:
+    DisplayPanel(const QString& home, QWidget* parent = nullptr);
+    void setCanvas(LayoutCanvas* canvas);
+    LayoutCanvas* canvas() const { return canvas_; }
+    QLabel* strip() const { return strip_; }
+    QLabel* positionLabel() const { return position_; }
+    // Puts the canvas at a place (its top-left) and the strip above it.
+    void placeCanvas(QPoint topLeft);
+    void canvasResized();
+
+    // Dragging the canvas by its caption strip or its background (points in panel coordinates).
+    void beginDrag(QPoint at);
+    void moveDrag(QPoint at);
+    void endDrag(QPoint at);
+    bool draggingCanvas() const { return dragging_; }
+    // True while a send or the preview runs: the canvas stays where it is.
+    std::function<bool()> locked;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reloadBackground();
+
+    QString home_;
+    QImage background_;
+    LayoutCanvas* canvas_ = nullptr;
+    QLabel* strip_;
+    QLabel* position_;
+    bool dragging_ = false;
+    QPoint press_;
+    QRect frame_; // the outline while dragging
+};
+
+inline constexpr int kStripHeight = 13;
+
+} // namespace brixel::shell

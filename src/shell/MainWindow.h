@@ -1,0 +1,100 @@
+#pragma once
+// The editor's main window: tool bar, menus, status bar and the three panels (programme tree,
+// layout canvas, properties). It owns the program's state and shows what the project's
+// operations report.
+
+#include "model/AppState.h"
+#include "model/Project.h"
+#include "model/UserInterface.h"
+#include "shell/Boxes.h"
+#include "shell/ShellContext.h"
+
+#include <QMainWindow>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QAction;
+
+namespace brixel::shell {
+
+class ProgramTree;
+class LayoutCanvas;
+class DisplayPanel;
+class PropertiesPanel;
+
+class MainWindow : public QMainWindow, public UserInterface, public ShellContext {
+    Q_OBJECT
+public:
+    // `boxes` answers the modal boxes (the real dialogs when null).
+    explicit MainWindow(std::filesystem::path home, Boxes* boxes = nullptr);
+    ~MainWindow() override;
+
+    // Start-up: fonts, pictures, lists, the current screen, the tree and the remembered node.
+    void start();
+
+    // UserInterface
+    void showmsg1(const std::string& text) override;
+    bool showmsg2(const std::string& question) override;
+    bool showmsg3(int passwordMode) override;
+    void setStatus(const std::string& text) override;
+    void treeChanged() override;
+    void refreshView(const ViewRefresh& what) override;
+    void clearCanvas() override;
+    void hideSlot(int slotCode) override;
+    void openItemEditor(const std::string& item, bool newItem) override;
+    void saveFailed(const std::string& file) override;
+
+    // ShellContext
+    AppState& state() override { return state_; }
+    Project& project() override { return *project_; }
+    Boxes& boxes() override { return *boxes_; }
+    UserInterface& ui() override { return *this; }
+    void status(const QString& text) override;
+    void redrawSelectedArea() override;
+    void redrawProgramme() override;
+    void areaRectChanged() override;
+    void selectSlot(int slotCode) override;
+    void reconvertAnimation() override;
+    void rerenderItems() override;
+
+    // The command of a tool button or menu item, by its text.
+    QAction* action(const QString& text) const;
+    ProgramTree* tree() const { return tree_; }
+    LayoutCanvas* canvas() const { return canvas_; }
+    DisplayPanel* displayPanel() const { return display_; }
+    PropertiesPanel* panel() const { return panel_; }
+    QString statusText() const;
+    // Applies the command enabling of the current screen's interface and model.
+    void applyEnabling();
+
+    // "屏参设置(&P)" after the password: the screen dialog and what its closing rebuilds.
+    void runScreenDialog();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildCommands();
+    QAction* command(const QString& text, std::function<void()> run);
+    void notAvailable(const QString& what);
+    int currentAreaCount() const;
+
+    std::filesystem::path home_;
+    AppState state_;
+    std::unique_ptr<Boxes> ownBoxes_;
+    Boxes* boxes_;
+    std::unique_ptr<Project> project_;
+    ProgramTree* tree_ = nullptr;
+    DisplayPanel* display_ = nullptr;
+    LayoutCanvas* canvas_ = nullptr;
+    PropertiesPanel* panel_ = nullptr;
+    std::map<QString, QAction*> actions_;
+    QLabel* statusPanels_[4] = {};
+    bool closed_ = false;
+};
+
+} // namespace brixel::shell

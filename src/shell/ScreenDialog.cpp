@@ -1,0 +1,372 @@
+#include "shell/ScreenDialog.h"
+
+#include "link/PortDiscovery.h"
+#include "model/AppState.h"
+#include "model/PanelRules.h"
+#include "model/Project.h"
+#include "model/ScreenDialogRules.h"
+#include "model/UserInterface.h"
+#include "shell/ShellContext.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brixel::shell {
+
+namespace {
+
+QComboBox* makeList(QWidget* parent, const QStringList& items = {}) {
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    return c;
+}
+
+} // namespace
+
+ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName("screenDialog");
+    setWindowTitle(QStringLiteral("屏参设置"));
+    auto* outer = new QHBoxLayout(this);
+
+    // Screen list with add and delete.
+    auto* left = new QVBoxLayout;
+    screenList = new QListWidget(this);
+    screenList->setMaximumWidth(130);
+    left->addWidget(screenList, 1);
+    auto* buttons = new QHBoxLayout;
+    addButton = new QToolButton(this);
+    addButton->setText(QStringLiteral("+"));
+    addButton->setToolTip(QStringLiteral("添加显示屏"));
+    deleteButton = new QToolButton(this);
+    deleteButton->setText(QStringLiteral("-"));
+    deleteButton->setToolTip(QStringLiteral("删除显示屏"));
+    buttons->addWidget(addButton);
+    buttons->addWidget(deleteButton);
+    left->addLayout(buttons);
+    outer->addLayout(left);
+
+    auto* tabs = new QTabWidget(this);
+    auto* basic = new QWidget(tabs);
+    auto* form = new QFormLayout(basic);
+    nameField = new QLineEdit(basic);
+    nameField->setReadOnly(true);
+    interfaceList =
+        makeList(basic, {QStringLiteral("串口通讯"), QStringLiteral("网口通讯"), QStringLiteral("USB通讯")});
+    portList = makeList(basic);
+    QStringList models;
+    for (auto name : ModelNameTable)
+        models << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    modelList = makeList(basic, models);
+    heightList = makeList(basic);
+    widthList = makeList(basic);
+    dataPolarityList = makeList(basic, {QStringLiteral("负极性"), QStringLiteral("正极性")});
+    oePolarityList = makeList(basic, {QStringLiteral("高有效"), QStringLiteral("低有效")});
+    colourList = makeList(basic, {QStringLiteral("单色"), QStringLiteral("双色")});
+    scanList = makeList(basic, {QStringLiteral("1/16"), QStringLiteral("1/8"), QStringLiteral("1/4")});
+    dataFlowList = makeList(basic);
+    baudList = makeList(basic, {"9600", "19200", "38400", "57600", "115200"});
+    baudList->setEnabled(false);
+    baudList->hide();
+    networkField = new QLineEdit(basic);
+    networkField->hide();
+    wiringPicture = new QLabel(basic);
+    wiringPicture->setMinimumSize(160, 80);
+    wiringPicture->setAlignment(Qt::AlignCenter);
+    form->addRow(QStringLiteral("显示屏名称"), nameField);
+    form->addRow(QStringLiteral("通 讯  方 式"), interfaceList);
+    form->addRow(QStringLiteral("串  口  号"), portList);
+    form->addRow(QStringLiteral("控制组件"), modelList);
+    form->addRow(QStringLiteral("高         度"), heightList);
+    form->addRow(QStringLiteral("长         度"), widthList);
+    form->addRow(QStringLiteral("数据极性"), dataPolarityList);
+    form->addRow(QStringLiteral("OE  极 性"), oePolarityList);
+    form->addRow(QStringLiteral("显示颜色"), colourList);
+    form->addRow(QStringLiteral("扫描方式"), scanList);
+    form->addRow(QStringLiteral("数据流向"), dataFlowList);
+    form->addRow(wiringPicture);
+    tabs->addTab(basic, QStringLiteral("基本屏参"));
+    auto* rs485 = new QWidget(tabs);
+    auto* r = new QVBoxLayout(rs485);
+    auto* addressButton = new QPushButton(QStringLiteral("设置地址"), rs485);
+    r->addWidget(addressButton);
+    r->addStretch();
+    connect(addressButton, &QPushButton::clicked, this,
+            [this] { ctx_.status(QStringLiteral("485地址设置尚不可用")); });
+    tabs->addTab(rs485, QStringLiteral("485设置"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(tabs, 1);
+    auto* bottom = new QHBoxLayout;
+    readBackButton = new QPushButton(QStringLiteral("屏参回读"), this);
+    readBackButton->hide();
+    readBackButton->setEnabled(false);
+    loadButton = new QPushButton(QStringLiteral("加  载"), this);
+    cancelButton = new QPushButton(QStringLiteral("取  消"), this);
+    bottom->addWidget(readBackButton);
+    bottom->addStretch();
+    bottom->addWidget(loadButton);
+    bottom->addWidget(cancelButton);
+    right->addLayout(bottom);
+    outer->addLayout(right, 1);
+
+    // Opening.
+    AppState& s = ctx_.state();
+    portName_ = s.params.portName();
+    loadpar();
+    fillScreenList();
+    oldSize_ = QSize(s.displayWidth(), s.displayHeight());
+    nameField->setText(QString::fromStdString(screenSectionName(s.params.screenNo)));
+    interfaceChosen();
+
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(loadButton, &QPushButton::clicked, this, &ScreenDialog::loadOrSave);
+    connect(screenList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!filling_)
+            screenChosen(row);
+    });
+    connect(interfaceList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            interfaceChosen();
+    });
+    connect(portList, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!filling_ && i >= 0)
+            portName_ = portList->itemData(i).toString().toStdString();
+    });
+    connect(modelList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            modelChosen();
+    });
+    connect(heightList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            fillWidths();
+    });
+    connect(colourList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            fillWidths();
+    });
+    connect(scanList, &QComboBox::currentIndexChanged, this, [this] {
+        if (filling_)
+            return;
+        fillDataFlows();
+        dataFlowList->setCurrentIndex(0);
+        showPicture();
+    });
+    connect(dataFlowList, &QComboBox::currentIndexChanged, this, [this] {
+        if (!filling_)
+            showPicture();
+    });
+    connect(addButton, &QToolButton::clicked, this, [this] {
+        AppState& st = ctx_.state();
+        if (addScreen(ctx_.project().store(), list_, st.params, ctx_.ui())) {
+            st.currentScreenNo = st.params.screenNo;
+            fillScreenList();
+            loadpar();
+            oldSize_ = QSize(st.displayWidth(), st.displayHeight());
+            st.screenShrunk = 1;
+        }
+    });
+    connect(deleteButton, &QToolButton::clicked, this, [this] {
+        AppState& st = ctx_.state();
+        if (deleteScreen(ctx_.project().store(), list_, st.params, ctx_.ui())) {
+            st.currentScreenNo = st.params.screenNo;
+            fillScreenList();
+            loadpar();
+            oldSize_ = QSize(st.displayWidth(), st.displayHeight());
+            st.screenShrunk = 1;
+        }
+    });
+}
+
+void ScreenDialog::fillScreenList() {
+    filling_ = true;
+    ScreenStore& store = ctx_.project().store();
+    list_.numbers = store.screenNumbers();
+    if (list_.selectedPos < 1 || list_.selectedPos > static_cast<int>(list_.numbers.size()))
+        list_.selectedPos = std::clamp(store.currentScreenPos(), 1, static_cast<int>(list_.numbers.size()));
+    screenList->clear();
+    for (int n : list_.numbers)
+        screenList->addItem(QString::fromStdString(screenSectionName(n)));
+    screenList->setCurrentRow(list_.selectedPos - 1);
+    nameField->setText(screenList->currentItem() ? screenList->currentItem()->text() : QString());
+    filling_ = false;
+}
+
+void ScreenDialog::loadpar() {
+    AppState& s = ctx_.state();
+    ScreenParams& p = s.params;
+    filling_ = true;
+    interfaceList->setCurrentIndex(std::min<int>(p.linkMode, 2));
+    // The serial ports of this computer; the entry of the port in use, else the first.
+    portList->clear();
+    const auto ports = discoverPorts(ctx_.project().home());
+    for (const SerialPort& port : ports)
+        portList->addItem(QString::fromStdString(port.friendly), QString::fromStdString(port.comName));
+    int at = portList->findData(QString::fromStdString(portName_));
+    if (at < 0 && portList->count()) {
+        at = 0;
+        portName_ = portList->itemData(0).toString().toStdString();
+    }
+    portList->setCurrentIndex(at);
+    baudList->setCurrentIndex(std::min<int>(p.addr2, 4));
+    networkField->setText(
+        p.linkMode == 1 ? QStringLiteral("%1.%2.%3.%4.").arg(p.addr1).arg(p.addr2).arg(p.addr3).arg(p.addr4)
+                        : QString());
+    dataPolarityList->setCurrentIndex(p.dataPolarity ? 1 : 0);
+    oePolarityList->setCurrentIndex(p.oePolarity ? 1 : 0);
+    scanList->setCurrentIndex(std::min<int>(p.scanMode, 2));
+    fillDataFlows();
+    dataFlowList->setCurrentIndex(std::min<int>(p.dataFlow, dataFlowList->count() - 1));
+    showPicture();
+    modelList->setCurrentIndex(p.modelIndex < kModelCount ? p.modelIndex : 2);
+    const int code = modelCodeOf(modelList->currentIndex());
+    if (modelList->currentIndex() == 0)
+        p.colourMode = 0;
+    colourList->setCurrentIndex(p.colourMode ? 1 : 0);
+    colourList->setEnabled(!modelSingleColourOnly(code));
+    fillHeights();
+    heightList->setCurrentIndex(std::min<int>(p.heightCode, heightList->count() - 1));
+    fillWidths();
+    widthList->setCurrentIndex(std::min(p.widthCode(), widthList->count() - 1));
+    nameField->setText(QString::fromStdString(screenSectionName(p.screenNo)));
+    filling_ = false;
+    interfaceChosen();
+}
+
+void ScreenDialog::fillHeights() {
+    const bool was = filling_;
+    filling_ = true;
+    heightList->clear();
+    for (int h : heightsFor(modelCodeOf(modelList->currentIndex())))
+        heightList->addItem(QString::number(h));
+    heightList->setCurrentIndex(0);
+    filling_ = was;
+}
+
+void ScreenDialog::fillWidths() {
+    const bool was = filling_;
+    filling_ = true;
+    widthList->clear();
+    const int height = 16 + 8 * std::max(0, heightList->currentIndex());
+    for (int w : widthsFor(modelCodeOf(modelList->currentIndex()), colourList->currentIndex() == 1, height))
+        widthList->addItem(QString::number(w));
+    widthList->setCurrentIndex(0);
+    filling_ = was;
+}
+
+void ScreenDialog::fillDataFlows() {
+    const bool was = filling_;
+    filling_ = true;
+    dataFlowList->clear();
+    for (const std::string& entry : dataFlowEntries(scanList->currentIndex()))
+        dataFlowList->addItem(QString::fromStdString(entry));
+    filling_ = was;
+}
+
+void ScreenDialog::showPicture() {
+    const std::string file =
+        brixel::wiringPictureFile(scanList->currentIndex(), std::max(0, dataFlowList->currentIndex()));
+    const QPixmap picture(QString::fromStdString((ctx_.project().home() / file).string()));
+    if (picture.isNull())
+        wiringPicture->setText(QString::fromStdString(file));
+    else
+        wiringPicture->setPixmap(picture);
+}
+
+void ScreenDialog::screenChosen(int row) {
+    if (row < 0 || row >= static_cast<int>(list_.numbers.size()))
+        return;
+    AppState& s = ctx_.state();
+    const int number = list_.numbers[static_cast<std::size_t>(row)];
+    list_.selectedPos = row + 1;
+    s.currentScreenNo = number;
+    ScreenStore& store = ctx_.project().store();
+    s.params = store.loadParams(number);
+    portName_ = s.params.portName();
+    loadpar();
+    store.setCurrentScreen(number, row + 1);
+    store.setStoredSelection(1, 1);
+    WriteResult w = store.saveList();
+    if (!w.ok)
+        ctx_.ui().saveFailed(w.path);
+    oldSize_ = QSize(s.displayWidth(), s.displayHeight());
+    s.screenShrunk = 1; // no background save while the tree is rebuilt on closing
+}
+
+void ScreenDialog::modelChosen() {
+    const int code = modelCodeOf(modelList->currentIndex());
+    filling_ = true;
+    if (modelSingleColourOnly(code))
+        colourList->setCurrentIndex(0);
+    colourList->setEnabled(!modelSingleColourOnly(code));
+    interfaceList->setCurrentIndex(modelUsesUsb(code) ? 2 : 0);
+    filling_ = false;
+    fillHeights();
+    fillWidths();
+    interfaceChosen();
+}
+
+void ScreenDialog::interfaceChosen() {
+    loadButton->setText(interfaceList->currentIndex() == 2 ? QStringLiteral("保  存")
+                                                           : QStringLiteral("加  载"));
+}
+
+void ScreenDialog::loadOrSave() {
+    AppState& s = ctx_.state();
+    ScreenParams& p = s.params;
+    const bool wasTwo = p.twoColour();
+    p.linkMode = static_cast<std::uint8_t>(std::max(0, interfaceList->currentIndex()));
+    const int widthCode = std::max(0, widthList->currentIndex());
+    p.widthCodeHi = static_cast<std::uint8_t>(widthCode >> 8);
+    p.widthCodeLo = static_cast<std::uint8_t>(widthCode & 0xFF);
+    p.heightCode = static_cast<std::uint8_t>(std::max(0, heightList->currentIndex()));
+    p.dataPolarity = static_cast<std::uint8_t>(std::max(0, dataPolarityList->currentIndex()));
+    p.oePolarity = static_cast<std::uint8_t>(std::max(0, oePolarityList->currentIndex()));
+    p.colourMode = static_cast<std::uint8_t>(std::max(0, colourList->currentIndex()));
+    p.scanMode = static_cast<std::uint8_t>(std::max(0, scanList->currentIndex()));
+    p.dataFlow = static_cast<std::uint8_t>(std::max(0, dataFlowList->currentIndex()));
+    p.modelIndex = static_cast<std::uint8_t>(std::max(0, modelList->currentIndex()));
+    if (wasTwo && !p.twoColour())
+        singleColourNow_ = true; // the multi-colour borders need two colours
+    switch (p.linkMode) {
+    case 1: {
+        const QStringList parts = networkField->text().split('.', Qt::SkipEmptyParts);
+        std::uint8_t* addr[4] = {&p.addr1, &p.addr2, &p.addr3, &p.addr4};
+        for (int i = 0; i < 4; ++i)
+            *addr[i] = static_cast<std::uint8_t>(i < parts.size() ? std::clamp(parts[i].toInt(), 0, 255) : 0);
+        break;
+    }
+    case 2:
+        p.addr1 = p.addr2 = p.addr3 = p.addr4 = 0;
+        break;
+    default: {
+        const int n = portName_.size() > 3 ? std::atoi(portName_.c_str() + 3) : 1;
+        p.addr1 = static_cast<std::uint8_t>(std::clamp(n, 0, 255));
+        p.addr2 = static_cast<std::uint8_t>(std::max(0, baudList->currentIndex()));
+        p.addr3 = p.addr4 = 0;
+        break;
+    }
+    }
+    WriteResult w = ctx_.project().store().saveParams(p);
+    if (!w.ok) {
+        ctx_.ui().saveFailed(w.path);
+        return;
+    }
+    if (p.linkMode == 2)
+        ctx_.status(QStringLiteral("参数已保存"));
+    else
+        ctx_.status(QStringLiteral("参数已保存；发送到控制卡的功能尚不可用"));
+    accept();
+}
+
+} // namespace brixel::shell

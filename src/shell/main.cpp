@@ -1,0 +1,47 @@
+// The editor: one instance per home folder, the main window maximised.
+
+#include "base/HomeFolder.h"
+#include "render/Fonts.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QLockFile>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+int main(int argc, char** argv) {
+    std::optional<std::filesystem::path> homeOption;
+    QString screenshot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc)
+            homeOption = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
+            screenshot = QString::fromLocal8Bit(argv[++i]); // saves the window after start-up and quits
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VU2012"));
+
+    const std::filesystem::path home = brixel::resolveHomeFolder(homeOption, brixel::executableFolder());
+    // A second instance on the same home folder ends silently.
+    QLockFile lock(QString::fromStdString((home / "brixel.lock").string()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return 0;
+
+    brixel::installFontSubstitutions();
+    brixel::shell::MainWindow window(home);
+    window.start();
+    window.showMaximized();
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(800, &window, [&window, screenshot] {
+            const bool ok = window.grab().save(screenshot);
+            std::fprintf(stderr, ok ? "screenshot written\n" : "screenshot failed\n");
+            window.close();
+        });
+    }
+    return app.exec();
+}
