@@ -124,13 +124,18 @@ void Surface::setPixel(int x, int y, QRgb colour) {
         reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour | 0xFF000000;
 }
 
-void Surface::stamp(int x, int y) {
+void Surface::stamp(int x, int y, bool xMajor) {
     if (penWidth_ == 1) {
         setPixel(x, y, pen_);
         return;
     }
+    // A wide line grows across its direction only, so that it still ends one dot before its end
+    // point.
     const int from = -penWidth_ / 2;
-    fillRect(QRect(x + from, y + from, penWidth_, penWidth_), pen_);
+    if (xMajor)
+        fillRect(QRect(x, y + from, 1, penWidth_), pen_);
+    else
+        fillRect(QRect(x + from, y, penWidth_, 1), pen_);
 }
 
 // Bresenham from a to b; b itself is not drawn.
@@ -139,8 +144,9 @@ void Surface::line(QPoint a, QPoint b) {
     const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
     const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
     int err = dx + dy;
+    const bool xMajor = dx >= -dy;
     while (x != b.x() || y != b.y()) {
-        stamp(x, y);
+        stamp(x, y, xMajor);
         const int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;

@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    void stamp(int x, int y);
+    void stamp(int x, int y, bool xMajor);
     void line(QPoint a, QPoint b);
 
     QImage image_;

@@ -84,18 +84,24 @@ TEST(Surface, LinesDoNotDrawTheirEndPoint) {
     }
 }
 
-TEST(Surface, PenWidthsTwoAndThreeThickenTheLine) {
+TEST(Surface, PenWidthsTwoAndThreeThickenTheLineAcrossItsDirection) {
     for (int width : {2, 3}) {
-        Surface s(12, 9);
-        s.fill(UnlitColour);
-        s.setPen(LedColourTable[0], width);
-        s.moveTo(2, 4);
-        s.lineTo(9, 4);
-        const QRect box = inkBox(s.image(), UnlitColour);
-        EXPECT_EQ(box.height(), width);
-        EXPECT_EQ(box.left(), 2 - width / 2);
-        EXPECT_EQ(coloursOf(s.image()),
+        Surface h(12, 9);
+        h.fill(UnlitColour);
+        h.setPen(LedColourTable[0], width);
+        h.moveTo(2, 4);
+        h.lineTo(9, 4);
+        // It still ends one dot before (9, 4).
+        EXPECT_EQ(inkBox(h.image(), UnlitColour), QRect(2, 4 - width / 2, 7, width));
+        EXPECT_EQ(coloursOf(h.image()),
                   (std::set<QRgb>{UnlitColour & 0xFFFFFF, LedColourTable[0] & 0xFFFFFF}));
+
+        Surface v(14, 10);
+        v.fill(UnlitColour);
+        v.setPen(LedColourTable[0], width);
+        v.moveTo(11, 8);
+        v.lineTo(11, 1);
+        EXPECT_EQ(inkBox(v.image(), UnlitColour), QRect(11 - width / 2, 2, width, 7));
     }
 }
 
