@@ -2,6 +2,7 @@
 
 #include "base/HomeFolder.h"
 #include "cli/ConsoleUi.h"
+#include "cli/ExportCommand.h"
 #include "model/Project.h"
 
 #include <filesystem>
@@ -14,7 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brixelctl [--home DIR] list\n"
-    "       brixelctl [--home DIR] import --screen N FILE\n";
+    "       brixelctl [--home DIR] import --screen N FILE\n"
+    "       brixelctl [--home DIR] export --screen N --out FILE [--params] [--brightness[=manual|times]]\n"
+    "                 [--onoff[=set|cancel]] [--clock[=±MM:SS]]\n";
 
 struct Args {
     std::vector<std::string> items;
@@ -139,6 +142,9 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
         return commandList(home, args, out, err);
     if (command == "import")
         return commandImport(home, args, err);
+    if (command == "export")
+        return commandExport(
+            home, {args.items.begin() + static_cast<std::ptrdiff_t>(args.pos), args.items.end()}, out, err);
     return usage(err, "unknown command " + command);
 }
 
