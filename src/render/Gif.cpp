@@ -400,14 +400,22 @@ std::size_t decodeGifLzw(std::span<const std::uint8_t> data, int minCodeSize, st
     int next = clear + 2;
     int previous = -1;
 
-    const std::uint64_t totalBits = std::uint64_t(data.size()) * 8;
-    std::uint64_t bitPos = 0;
+    // Bits not yet used, least-significant first; refilled a byte at a time.
+    std::uint32_t bits = 0;
+    int bitCount = 0;
+    std::size_t nextByte = 0;
     std::size_t written = 0;
 
-    while (written < out.size() && bitPos + std::uint64_t(width) <= totalBits) {
-        int code = 0;
-        for (int bit = 0; bit < width; ++bit, ++bitPos)
-            code |= ((data[bitPos >> 3] >> (bitPos & 7)) & 1) << bit;
+    while (written < out.size()) {
+        while (bitCount < width && nextByte < data.size()) {
+            bits |= std::uint32_t(data[nextByte++]) << bitCount;
+            bitCount += 8;
+        }
+        if (bitCount < width)
+            break; // the data ends inside a code
+        const int code = static_cast<int>(bits & ((1u << width) - 1));
+        bits >>= width;
+        bitCount -= width;
 
         if (code == clear) {
             width = minCodeSize + 1;
