@@ -51,7 +51,4 @@ Encoded encodeDial(AppState& state, int p, int a, int s, const EncodeContext& co
 // dots, clipped to the image) written into block p. Sets the state's TimerSpan.
 Encoded encodeTimer(AppState& state, int p, int a, int s, const EncodeContext& context);
 
-// The folder of area (p, a) of the current screen.
-std::filesystem::path areaFolderOf(const AppState& state, const EncodeContext& context, int p, int a);
-
 } // namespace brixel::cardimage

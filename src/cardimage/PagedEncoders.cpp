@@ -7,8 +7,8 @@
 #include "cardimage/Encoders.h"
 #include "cardimage/Packer.h"
 #include "model/AppState.h"
-#include "model/Paths.h"
 #include "model/Tables.h"
+#include "render/AreaRenderers.h"
 #include "render/Fonts.h"
 #include "render/LedColours.h"
 #include "render/Surface.h"
@@ -39,13 +39,13 @@ struct PageGeometry {
 };
 
 PageGeometry pageOf(const AppState& state, int p, int a) {
-    const AreaRecord& r = state.model.area(p, a);
+    const QRect r = areaRect(state.model.area(p, a));
     PageGeometry g;
-    g.border = borderWidth(state.model.areaBorder(p, a).pattern());
+    g.border = ownBorderWidth(state, p, a);
     g.left = r.left() + g.border;
     g.top = r.top() + g.border;
     g.width = r.width() - 2 * g.border;
-    g.height = int(r.height()) - 2 * g.border;
+    g.height = r.height() - 2 * g.border;
     return g;
 }
 
@@ -122,10 +122,6 @@ Encoded blank(SlotImage& slot, const PageGeometry& g) {
 
 } // namespace
 
-std::filesystem::path areaFolderOf(const AppState& state, const EncodeContext& context, int p, int a) {
-    return areaFolder(context.home, state.currentScreenNo, p, state.model.name(p, a));
-}
-
 Encoded encodeText(AppState& state, int p, int a, int s, const EncodeContext& context) {
     const PageGeometry g = pageOf(state, p, a);
     SlotImage& slot = placeSlot(state, s, g);
@@ -180,7 +176,7 @@ Encoded encodeGraphicText(AppState& state, int p, int a, int s, const EncodeCont
     if (gb.empty() || gb.size() % kItemNameBytes != 0)
         return placeholder(slot, g, "图文", 0);
 
-    const std::filesystem::path folder = areaFolderOf(state, context, p, a);
+    const std::filesystem::path folder = areaFolderOf(state, context.home, p, a);
     std::vector<Placed> placed;
     int x = 0, pages = 0;
     const std::size_t count = std::min<std::size_t>(gb.size() / kItemNameBytes, kMaxItems);
@@ -210,7 +206,7 @@ Encoded encodeAnimation(AppState& state, int p, int a, int s, const EncodeContex
     if (!g.valid())
         return blank(slot, g);
 
-    const std::filesystem::path folder = areaFolderOf(state, context, p, a);
+    const std::filesystem::path folder = areaFolderOf(state, context.home, p, a);
     std::string list;
     if (!readFile(folder / (state.model.name(p, a) + ".lis"), list))
         return placeholder(slot, g, "动画1", g.border);
