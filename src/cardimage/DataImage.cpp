@@ -60,7 +60,10 @@ struct Builder {
         const SlotImage& image = slot(s);
         const int top = getBe16(rec + kRecTop), height = getBe16(rec + kRecHeight);
         const int left = getBe16(rec + kRecLeft), right = getBe16(rec + kRecRight);
-        const QRect r(left - image.left, top - image.top, right - left + 1, height);
+        // A part never reaches outside the image it was drawn on: a damaged record (a clock
+        // whose parts byte draws nothing leaves 0xFFFF rectangles) must not pack blank rows.
+        const QRect r = QRect(left - image.left, top - image.top, right - left + 1, height)
+                            .intersected(QRect(QPoint(0, 0), image.image.size()));
         const std::uint32_t got = packPart(image.image, r, format, state.dataImage, state.dataLength);
         if (packsParts(format.modelCode) && r.width() > 0 && r.height() > 0 &&
             got < static_cast<std::uint32_t>(rowBytes(r.width()) * r.height()))

@@ -135,6 +135,8 @@ int packPages(const QImage& strip, int width, int height, int pages, const PackF
     const std::size_t planes = format.twoColour ? 2 : 1;
     if (limit < used + planes * L) {
         L = used < limit ? (limit - used) / planes : 0;
+        if (format.twoColour)
+            L = L / 4 * 4; // two planes are interleaved in whole groups only
         N = L / perPage;
     }
     if (L == 0 || N == 0)
@@ -160,8 +162,11 @@ std::uint32_t packPart(const QImage& image, const QRect& part, const PackFormat&
     std::size_t L = static_cast<std::size_t>(R) * static_cast<std::size_t>(h);
     const std::size_t planes = format.twoColour ? 2 : 1;
     const std::size_t used = dataLength;
-    if (used + planes * L > kLimitDefault)
+    if (used + planes * L > kLimitDefault) {
         L = used < kLimitDefault ? (kLimitDefault - used) / planes : 0;
+        if (format.twoColour)
+            L = L / 4 * 4;
+    }
     if (L == 0)
         return 0;
 

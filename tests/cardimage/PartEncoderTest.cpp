@@ -125,6 +125,15 @@ TEST(ClockEncoder, PartsArePackedExceptOnCode18) {
     }
 }
 
+TEST(ClockEncoder, APartsByteBeyondSevenPacksNothing) {
+    ClockScreen s(9); // a damaged record: the date record is filled, but nothing is drawn
+    ASSERT_EQ(s.byteAt(s.p, 80), 0x31);
+    s.state.dataLength = 0;
+    cardimage::buildDataImage(s.state, s.screen, {});
+    EXPECT_EQ(s.state.dataLength, 0u);
+    EXPECT_EQ(s.block(s.p, 81, 8), ff(8));
+}
+
 // A dial "表盘1" at (0, 0), side 64, with square marks only.
 struct DialScreen : CardScreen {
     int p = 0, a = 0;
