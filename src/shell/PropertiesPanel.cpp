@@ -478,6 +478,11 @@ bool PropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Helpers --------------------------------------------------------------------------------------
 
+bool PropertiesPanel::programmeNode() const {
+    // A selected programme still has a current area (its first), so the node's level decides.
+    return ctx_.project().selectedNode().level() == 1 || a() == 0;
+}
+
 bool PropertiesPanel::editable() const {
     return !filling_ && !inputLocked(ctx_.state());
 }
@@ -638,7 +643,7 @@ void PropertiesPanel::updatef3() {
     const NodeRef node = ctx_.project().selectedNode();
     if (node.level() == 0) {
         setPage(ScreenPage);
-    } else if (node.level() == 1 || a() == 0) {
+    } else if (programmeNode()) {
         setPage(ProgrammePage);
         BorderRecord& header = s.model.program(p()).header;
         playBox->setTitle(QString::fromStdString(programNodeText(p())));
@@ -710,7 +715,7 @@ void PropertiesPanel::showPosition() {
 
 void PropertiesPanel::showBorder() {
     AppState& s = ctx_.state();
-    const bool programme = a() == 0;
+    const bool programme = programmeNode();
     BorderRecord& record = programme ? s.model.program(p()).header : s.model.areaBorder(p(), a());
     const BorderView v = brixel::showBorder(record, s.params.modelCode());
     const bool two = s.params.twoColour();
@@ -958,7 +963,7 @@ void PropertiesPanel::stepTimer(bool date, int delta) {
 
 void PropertiesPanel::borderChanged() {
     AppState& s = ctx_.state();
-    if (a() == 0) {
+    if (programmeNode()) {
         // The programme's areas are kept inside its new border.
         const BorderRecord& header = s.model.program(p()).header;
         if (header.pattern() < 45) {
@@ -971,7 +976,7 @@ void PropertiesPanel::borderChanged() {
     filling_ = true;
     showBorder();
     filling_ = false;
-    if (a() != 0 && areaTypeOf(s.model.name(p(), a())) == AreaType::Timer) {
+    if (!programmeNode() && areaTypeOf(s.model.name(p(), a())) == AreaType::Timer) {
         resizeTimer(s, p(), a());
         showPosition();
     }
@@ -1334,11 +1339,11 @@ void PropertiesPanel::connectControls() {
     // Border group.
     auto border = [this]() -> BorderRecord& {
         AppState& s = ctx_.state();
-        return a() == 0 ? s.model.program(p()).header : s.model.areaBorder(p(), a());
+        return programmeNode() ? s.model.program(p()).header : s.model.areaBorder(p(), a());
     };
     onCheck(borderCheck, [this, border](bool on) {
         if (on)
-            borderOn(border(), a() == 0);
+            borderOn(border(), programmeNode());
         else
             borderOff(border());
         borderChanged();

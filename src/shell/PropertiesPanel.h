@@ -111,6 +111,7 @@ protected:
 private:
     // Helpers over the selected record.
     bool editable() const;
+    bool programmeNode() const;
     int p() const;
     int a() const;
     std::filesystem::path areaFolder() const;

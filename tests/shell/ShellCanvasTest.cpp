@@ -1,0 +1,88 @@
+#include "ShellFixture.h"
+
+#include <QLineEdit>
+
+namespace brixel::test {
+namespace {
+
+using ShellCanvas = ShellFixture;
+
+TEST_F(ShellCanvas, MovingAnAreaWritesTheRecordAndTheFields) {
+    startWindow();
+    trigger("文本"); // 64 x 16 at (0, 0)
+    drag(QPoint(20, 8), QPoint(50, 10));
+    const AreaRecord& r = state().model.area(1, 1);
+    EXPECT_EQ(r.left(), 30);
+    EXPECT_EQ(r.top(), 2);
+    EXPECT_EQ(r.right(), 93);
+    EXPECT_EQ(window->panel()->xEdit->text().toStdString(), "30");
+    EXPECT_EQ(window->panel()->yEdit->text().toStdString(), "2");
+    EXPECT_EQ(state().slotImages[1].left, 30);
+    // Pushed back inside at the right edge: the right edge ends on the last column.
+    drag(QPoint(40, 5), QPoint(505, 5));
+    EXPECT_EQ(r.right(), 511);
+    EXPECT_EQ(r.left(), 448);
+}
+
+TEST_F(ShellCanvas, ResizingByTheRightEdgeAndTheMinimum) {
+    startWindow();
+    trigger("文本");
+    drag(QPoint(63, 8), QPoint(99, 8));
+    const AreaRecord& r = state().model.area(1, 1);
+    EXPECT_EQ(r.width(), 100);
+    EXPECT_EQ(window->panel()->widthEdit->text().toStdString(), "100");
+    // The bottom edge dragged up to 4 rows gives the minimum 16.
+    drag(QPoint(50, 15), QPoint(50, 3));
+    EXPECT_EQ(r.height(), 16);
+    EXPECT_EQ(r.width(), 100);
+}
+
+TEST_F(ShellCanvas, ZoomMagnifiesAndMapsTheMouseBack) {
+    startWindow();
+    trigger("文本");
+    window->action("zoom4")->trigger();
+    EXPECT_EQ(window->canvas()->zoom(), 4);
+    EXPECT_EQ(window->canvas()->size(), QSize(512 * 4, 32 * 4));
+    drag(QPoint(20, 8), QPoint(25, 9)); // LEDs, mapped through the zoom by the fixture
+    EXPECT_EQ(state().model.area(1, 1).left(), 5);
+    EXPECT_EQ(state().model.area(1, 1).top(), 1);
+    // The picture is magnified: LED (5, 1) is the 4 x 4 block at (20, 4).
+    const QImage frame = window->canvas()->grab().toImage();
+    EXPECT_EQ(frame.pixel(20 * 1, 4 * 1), frame.pixel(23, 7));
+}
+
+TEST_F(ShellCanvas, PressingAnAreaSelectsItsNode) {
+    startWindow();
+    trigger("文本");
+    trigger("时钟");
+    state().model.area(1, 2).setLeft(200);
+    state().model.area(1, 2).setRight(279);
+    selectNode({1, 1, 0});
+    selectNode({1, 1, 2});
+    mouse(QEvent::MouseButtonPress, QPoint(10, 8), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, QPoint(10, 8), Qt::NoButton);
+    EXPECT_EQ(window->project().selectedNode(), (NodeRef{1, 1, 1}));
+    EXPECT_EQ(window->canvas()->selectedSlot(), 1);
+    // The outline is drawn in cyan at the area's top-left corner.
+    EXPECT_EQ(window->canvas()->composeFrame().pixel(0, 0), qRgb(0, 255, 255));
+}
+
+TEST_F(ShellCanvas, SingleLineClockKeepsItsSize) {
+    startWindow();
+    trigger("时钟");
+    const AreaRecord before = state().model.area(1, 1);
+    drag(QPoint(before.right(), 8), QPoint(before.right() + 30, 8));
+    EXPECT_EQ(state().model.area(1, 1), before);
+}
+
+TEST_F(ShellCanvas, NothingMovesWhileThePreviewRuns) {
+    startWindow();
+    trigger("文本");
+    state().previewRunning = 1;
+    drag(QPoint(20, 8), QPoint(50, 10));
+    EXPECT_EQ(state().model.area(1, 1).left(), 0);
+    state().previewRunning = 0;
+}
+
+} // namespace
+} // namespace brixel::test

@@ -1,0 +1,153 @@
+#include "ShellFixture.h"
+
+#include "shell/ScreenDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+
+namespace brixel::test {
+namespace {
+namespace fs = std::filesystem;
+
+using ShellDialogs = ShellFixture;
+
+TEST(PasswordBox, RefusesATrailingBlankAcceptsTheExactPassword) {
+    std::vector<QString> said;
+    shell::PasswordBox box(0, [&](const QString& text) { said.push_back(text); });
+    QTest::keyClicks(box.field(), "433 ");
+    QTest::keyClick(box.field(), Qt::Key_Return);
+    EXPECT_NE(box.result(), QDialog::Accepted);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].toStdString(), "密码不正确，请重新输入！");
+    box.field()->clear();
+    QTest::keyClicks(box.field(), "433");
+    box.findChild<QPushButton*>("ok")->click();
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_EQ(said.size(), 1u);
+    EXPECT_EQ(box.field()->echoMode(), QLineEdit::Password);
+}
+
+TEST(ConfirmBox, CancelAnswersNo) {
+    shell::ConfirmBox box(QStringLiteral("要清空1号显示屏吗？"));
+    box.findChild<QPushButton*>("cancel")->click();
+    EXPECT_EQ(box.result(), QDialog::Rejected);
+}
+
+TEST_F(ShellDialogs, WrongPasswordLeavesTheDialogUnopened) {
+    startWindow();
+    boxes.passwordAccepted = false;
+    bool opened = false;
+    boxes.onRun = [&](QDialog&) {
+        opened = true;
+        return 0;
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(state().okFlag, 0);
+}
+
+std::vector<std::string> items(QComboBox* c) {
+    std::vector<std::string> v;
+    for (int i = 0; i < c->count(); ++i)
+        v.push_back(c->itemText(i).toStdString());
+    return v;
+}
+
+TEST_F(ShellDialogs, ListsFollowTheModel) {
+    startWindow();
+    shell::ScreenDialog dialog(*window);
+    dialog.modelList->setCurrentIndex(0); // 2ZO10
+    EXPECT_EQ(items(dialog.heightList), (std::vector<std::string>{"16", "24", "32"}));
+    EXPECT_EQ(dialog.colourList->currentIndex(), 0);
+    EXPECT_FALSE(dialog.colourList->isEnabled());
+    EXPECT_EQ(items(dialog.widthList).back(), "224");
+    dialog.heightList->setCurrentIndex(2);
+    EXPECT_EQ(items(dialog.widthList).back(), "224");
+
+    dialog.modelList->setCurrentIndex(3); // 2DO30
+    dialog.colourList->setCurrentIndex(1);
+    dialog.heightList->setCurrentIndex(2);
+    EXPECT_EQ(items(dialog.widthList).back(), "768");
+    EXPECT_EQ(dialog.widthList->currentText().toStdString(), "32"); // a new height starts at 32
+
+    dialog.modelList->setCurrentIndex(1); // 2ZI15
+    dialog.heightList->setCurrentIndex(1);
+    EXPECT_EQ(items(dialog.widthList).back(), "576");
+    dialog.heightList->setCurrentIndex(4);
+    EXPECT_EQ(items(dialog.widthList).back(), "288");
+
+    dialog.modelList->setCurrentIndex(9); // RU-R2
+    EXPECT_EQ(dialog.interfaceList->currentText().toStdString(), "USB通讯");
+    EXPECT_EQ(dialog.loadButton->text().toStdString(), "保  存");
+
+    dialog.scanList->setCurrentIndex(1);
+    EXPECT_EQ(items(dialog.dataFlowList).size(), 2u);
+    EXPECT_FALSE(dialog.readBackButton->isVisible());
+}
+
+TEST_F(ShellDialogs, ScreenSavedSmallerLosesItsProgrammes) {
+    setScreen(1, 2, 14); // 256 wide
+    startWindow();
+    trigger("文本");
+    trigger("节目");
+    trigger("时钟");
+    const fs::path folder = programmeFolder(home.path(), 1, 1) / "some";
+    fs::create_directories(folder);
+    std::ofstream(folder / "content.bmp") << "x";
+    boxes.onRun = [](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        EXPECT_EQ(dialog.widthList->currentText().toStdString(), "256");
+        dialog.widthList->setCurrentIndex(6); // 128
+        dialog.loadOrSave();
+        return int(QDialog::Accepted);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(state().displayWidth(), 128);
+    EXPECT_EQ(window->canvas()->displaySize(), QSize(128, 32));
+    EXPECT_EQ(treeTexts({1, 0, 0}), (std::vector<std::string>{"节目1"}));
+    EXPECT_TRUE(areas(1, 1).empty());
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(boxes.questions.size(), 0u); // cleared without a question
+    EXPECT_EQ(state().screenShrunk, 0);
+    // The parameters were stored.
+    IniFile ini(settingsFile(home.path()));
+    EXPECT_EQ(ini.readInt("1号显示屏", "横向点数低", -1), 6);
+}
+
+TEST_F(ShellDialogs, ScreenSavedLargerKeepsItsProgrammes) {
+    startWindow();
+    trigger("文本");
+    boxes.onRun = [](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        dialog.heightList->setCurrentIndex(4); // 48 rows, widths start again at 32
+        dialog.widthList->setCurrentIndex(dialog.widthList->count() - 1);
+        dialog.loadOrSave();
+        return int(QDialog::Accepted);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(state().displayHeight(), 48);
+    EXPECT_EQ(areas(1, 1), (std::vector<std::string>{"文本1"}));
+}
+
+TEST_F(ShellDialogs, AddingAScreenInTheDialog) {
+    startWindow();
+    boxes.onRun = [](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        dialog.addButton->click();
+        EXPECT_EQ(dialog.screenList->count(), 2);
+        EXPECT_EQ(dialog.nameField->text().toStdString(), "2号显示屏");
+        return int(QDialog::Rejected);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(window->tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->project().selectedNode().screen, 2);
+}
+
+} // namespace
+} // namespace brixel::test

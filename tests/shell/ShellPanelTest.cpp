@@ -1,0 +1,205 @@
+#include "ShellFixture.h"
+
+#include "model/Tables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace brixel::test {
+namespace {
+
+using ShellPanel = ShellFixture;
+
+// Types into a position field and leaves it.
+void commit(QLineEdit* field, const char* text) {
+    field->setText(QString::fromUtf8(text));
+    Q_EMIT field->editingFinished();
+}
+
+TEST_F(ShellPanel, PositionFields) {
+    startWindow();
+    trigger("文本");
+    shell::PropertiesPanel* panel = window->panel();
+    AreaRecord& r = state().model.area(1, 1);
+    commit(panel->xEdit, "100");
+    EXPECT_EQ(r.left(), 100);
+    EXPECT_EQ(r.right(), 163);
+    commit(panel->widthEdit, "10");
+    EXPECT_EQ(panel->widthEdit->text().toStdString(), "64");
+    commit(panel->widthEdit, "500");
+    EXPECT_EQ(panel->widthEdit->text().toStdString(), "64");
+    commit(panel->widthEdit, "80");
+    EXPECT_EQ(r.width(), 80);
+    commit(panel->yEdit, "17");
+    EXPECT_EQ(r.top(), 0);
+    EXPECT_EQ(panel->yEdit->text().toStdString(), "0");
+    commit(panel->heightEdit, "32");
+    EXPECT_EQ(r.height(), 32);
+    EXPECT_EQ(state().slotImages[1].image.size(), QSize(80, 32));
+}
+
+TEST_F(ShellPanel, TextFields) {
+    startWindow();
+    trigger("文本");
+    shell::PropertiesPanel* panel = window->panel();
+    AreaRecord& r = state().model.area(1, 1);
+    panel->textMemo->setPlainText(QStringLiteral("第一行\n第二行"));
+    EXPECT_EQ(state().model.text(1, 1), "第一行\r\n第二行");
+    panel->textEffect->setCurrentIndex(5); // "连续左移"
+    EXPECT_EQ(r.effect(), 5);
+    EXPECT_EQ(r.stay(), 0);
+    EXPECT_EQ(r.speed(), 2);
+    panel->textEffect->setCurrentIndex(0); // "静止显示"
+    EXPECT_EQ(r.stay(), 255);
+    EXPECT_FALSE(panel->textStay->isEnabled());
+    panel->textEffect->setCurrentIndex(7); // "向右覆盖"
+    EXPECT_EQ(r.stay(), 3);
+    panel->textSize->setCurrentIndex(11);
+    EXPECT_EQ(state().model.font(1, 1).sizeIndex(), 11);
+    panel->textStyle->setCurrentIndex(2);
+    EXPECT_EQ(state().model.font(1, 1).style(), 2);
+    panel->textSpeed->setCurrentIndex(15);
+    EXPECT_EQ(r.speed(), 15);
+    panel->textStay->setCurrentIndex(9);
+    EXPECT_EQ(r.stay(), 9);
+    // A single-colour screen shows red, and the colour cannot be chosen.
+    EXPECT_EQ(panel->textColour->currentIndex(), 1);
+    EXPECT_FALSE(panel->textColour->isEnabled());
+}
+
+TEST_F(ShellPanel, ClockFieldsResizeTheClock) {
+    setScreen(1, 2, 30, 2, 1); // two colours
+    startWindow();
+    trigger("时钟");
+    shell::PropertiesPanel* panel = window->panel();
+    AreaRecord& r = state().model.area(1, 1);
+    // A new clock shows the date on several lines; the time makes it two lines high.
+    ASSERT_EQ(r.selector(), 1);
+    ASSERT_EQ(r.layout(), 2);
+    const int dateOnly = r.width();
+    panel->clockTime->setChecked(true);
+    EXPECT_EQ(r.selector(), 5);
+    EXPECT_GT(r.height(), 16);
+    EXPECT_EQ(r.width(), dateOnly);
+    panel->clockLayout->setCurrentIndex(0);
+    EXPECT_EQ(r.layout(), 0);
+    EXPECT_GT(r.width(), dateOnly);
+    panel->clockTimeColour->setCurrentIndex(0);
+    EXPECT_EQ(r.speed(), 0);
+    panel->clockWeekFormat->setCurrentIndex(1);
+    EXPECT_EQ(r.stay(), 1);
+    panel->clockSize->setCurrentIndex(10);
+    EXPECT_EQ(state().model.font(1, 1).sizeIndex(), 10);
+    EXPECT_EQ(panel->heightEdit->text().toInt(), r.height());
+    EXPECT_TRUE(panel->widthEdit->isReadOnly());
+}
+
+TEST_F(ShellPanel, DialFields) {
+    startWindow();
+    trigger("表盘");
+    shell::PropertiesPanel* panel = window->panel();
+    AreaRecord& r = state().model.area(1, 1);
+    panel->dialFace->setCurrentIndex(4);
+    panel->dialDate->setChecked(true);
+    EXPECT_EQ(r.selector() & 0x07, 4); // the face stays
+    EXPECT_EQ(r.selector() & 0x08, 0x08);
+    EXPECT_EQ(r.variant(), 11);
+    panel->dialBackground->setChecked(true);
+    panel->dialText->setText(QStringLiteral("上海"));
+    Q_EMIT panel->dialText->textEdited(panel->dialText->text());
+    EXPECT_EQ(state().model.text(1, 1), "上海");
+    panel->dialBackground->setChecked(false);
+    EXPECT_EQ(state().model.text(1, 1), "北京");
+    panel->dialWeek->setChecked(true);
+    EXPECT_EQ(r.selector() & 0x20, 0x20);
+    panel->dialWeekSize->setCurrentIndex(5);
+    EXPECT_EQ(r.layout(), 5);
+    // The dial's height field keeps it square.
+    commit(panel->heightEdit, "24");
+    EXPECT_EQ(r.width(), 24);
+    EXPECT_EQ(r.height(), 24);
+}
+
+TEST_F(ShellPanel, TimerFields) {
+    startWindow();
+    trigger("计时");
+    shell::PropertiesPanel* panel = window->panel();
+    AreaRecord& r = state().model.area(1, 1);
+    EXPECT_EQ(panel->timerDate->text().toStdString(), "2014-01-01");
+    // Only days are shown: clearing them is refused.
+    panel->timerDays->setChecked(false);
+    EXPECT_TRUE(panel->timerDays->isChecked());
+    EXPECT_EQ(r.variant(), 8);
+    const int before = r.width();
+    panel->timerHours->setChecked(true);
+    EXPECT_EQ(r.variant(), 12);
+    EXPECT_GT(r.width(), before);
+    // The month part, one up.
+    panel->timerDatePart = 1;
+    panel->timerDateUp->click();
+    EXPECT_EQ(state().model.text(1, 1), "2014-02-0100:00:00距离");
+    panel->timerTimePart = 0;
+    panel->timerTimeDown->click(); // hours stay at 0
+    panel->timerTimeUp->click();
+    EXPECT_EQ(state().model.text(1, 1), "2014-02-0101:00:00距离");
+    panel->timerFixed->setChecked(false);
+    EXPECT_EQ(r.effect(), 0);
+    EXPECT_EQ(state().model.text(1, 1), "2014-02-0101:00:00");
+    EXPECT_TRUE(panel->widthEdit->isReadOnly());
+    EXPECT_TRUE(panel->heightEdit->isReadOnly());
+}
+
+TEST_F(ShellPanel, ProgrammePlayModeAndBorder) {
+    startWindow();
+    trigger("文本");
+    commit(window->panel()->xEdit, "0");
+    selectNode({1, 1, 0});
+    shell::PropertiesPanel* panel = window->panel();
+    ASSERT_EQ(panel->page(), shell::PropertiesPanel::ProgrammePage);
+    BorderRecord& header = state().model.program(1).header;
+    panel->playFixed->setChecked(true);
+    EXPECT_EQ(header.playMode(), 1);
+    EXPECT_EQ(header.playSeconds(), 200);
+    panel->playSeconds->setText(QStringLiteral("600"));
+    Q_EMIT panel->playSeconds->textEdited(panel->playSeconds->text());
+    EXPECT_EQ(header.playSeconds(), 600);
+    ASSERT_FALSE(panel->borderCheck->isChecked());
+    panel->borderCheck->setChecked(true);
+    EXPECT_EQ(&header, &state().model.program(state().current.programPos).header);
+    EXPECT_EQ(header.pattern(), 1);
+    EXPECT_EQ(header.motion(), 1);
+    // The area is moved inside the new border.
+    panel->borderPattern->setCurrentIndex(19); // width 7
+    EXPECT_EQ(header.pattern(), 19);
+    EXPECT_EQ(state().model.area(1, 1).left(), 7);
+    EXPECT_EQ(state().model.area(1, 1).top(), 7);
+    panel->borderCheck->setChecked(false);
+    EXPECT_EQ(header.pattern(), kNoBorder);
+}
+
+TEST_F(ShellPanel, GraphicTextItems) {
+    startWindow();
+    trigger("图文");
+    shell::PropertiesPanel* panel = window->panel();
+    panel->itemText->click();
+    panel->itemPicture->click();
+    panel->itemText->click();
+    EXPECT_EQ(state().model.text(1, 1), "文字1图片1文字2");
+    EXPECT_EQ(panel->itemList->count(), 3);
+    EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
+    panel->itemList->setCurrentRow(0);
+    Q_EMIT panel->itemList->itemClicked(panel->itemList->item(0));
+    panel->itemDown->click();
+    EXPECT_EQ(state().model.text(1, 1), "图片1文字1文字2");
+    panel->itemDelete->click();
+    EXPECT_EQ(state().model.text(1, 1), "图片1文字2");
+}
+
+} // namespace
+} // namespace brixel::test
