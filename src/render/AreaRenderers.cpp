@@ -165,7 +165,9 @@ bool imgtwdis(AppState& state, const fs::path& home, int p, int a, int s, SlotIm
         const std::string& item = items[static_cast<std::size_t>(selected >= 0 ? selected : 0)];
         const fs::path file = areaFolderOf(state, home, p, a) / (item + ".bmp");
         std::error_code ec;
-        if (fs::exists(file, ec)) {
+        // A damaged project file must not point the picture outside the area's folder.
+        const bool plainName = item.find_first_of("/\\") == std::string::npos && item.rfind('.', 0) != 0;
+        if (plainName && fs::exists(file, ec)) {
             // Only the first page of a strip fits; the rest is cut off.
             const LoadedPicture picture = loadPicture(file);
             if (!picture.image.isNull())

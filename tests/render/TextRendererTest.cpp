@@ -211,6 +211,14 @@ TEST_F(GraphicTextArea, MissingOrDamagedPictureLeavesTheAreaOlive) {
     EXPECT_EQ(coloursOf(render()), std::set<QRgb>{UnlitColour & 0xFFFFFF});
 }
 
+TEST_F(GraphicTextArea, ItemNamesCannotLeaveTheAreaFolder) {
+    QImage red = newLedImage(64, 16);
+    red.fill(LedColourTable[1]);
+    ASSERT_TRUE(saveBmp(red, folder.parent_path() / "a1.bmp").ok);
+    state.model.text(1, 1) = "../a1";
+    EXPECT_EQ(coloursOf(render()), std::set<QRgb>{UnlitColour & 0xFFFFFF});
+}
+
 TEST_F(GraphicTextArea, AtMostNineItemsAreListed) {
     std::string text;
     for (int i = 1; i <= 9; ++i)
