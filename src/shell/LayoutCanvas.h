@@ -99,6 +99,8 @@ public:
     void moveDrag(QPoint at);
     void endDrag(QPoint at);
     bool draggingCanvas() const { return dragging_; }
+    // "pic/background.bmp" read again (it may have been installed after the panel was made).
+    void reloadBackground();
     // True while a send or the preview runs: the canvas stays where it is.
     std::function<bool()> locked;
 
@@ -107,8 +109,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reloadBackground();
-
     QString home_;
     QImage background_;
     LayoutCanvas* canvas_ = nullptr;

@@ -80,6 +80,8 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
     panelDock->setWidget(panel_);
     addDockWidget(Qt::BottomDockWidgetArea, panelDock);
     setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+    resizeDocks({treeDock}, {145}, Qt::Horizontal);
+    resizeDocks({panelDock}, {200}, Qt::Vertical);
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
 
     // Status bar: "系统状态", the message panel, "欢迎使用" and a last panel.
@@ -256,6 +258,7 @@ void MainWindow::applyEnabling() {
 void MainWindow::start() {
     fillFontList(state_);
     installShellPictures(home_, *this);
+    display_->reloadBackground();
     // The panel's lists depend on the current screen's model; the parameters come first.
     state_.params = project_->store().loadParams(project_->store().currentScreenNo());
     canvas_->setDisplaySize(state_.displayWidth(), state_.displayHeight());

@@ -84,6 +84,7 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         c->installEventFilter(this); // selection only: typed keys are ignored
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(4);
+        c->setMaximumWidth(190);
         return c;
     };
 
@@ -159,8 +160,9 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         f->addWidget(textSpeed, 1, 1);
         f->addWidget(caption("停留时间", fx), 2, 0);
         f->addWidget(textStay, 2, 1);
-        l->addWidget(props, 1);
+        l->addWidget(props);
         l->addWidget(fx);
+        l->addStretch(1);
         pages->addWidget(page);
     }
 
@@ -208,9 +210,10 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         fl->addWidget(clockFont, 0, 1);
         fl->addWidget(caption("大小", font), 1, 0);
         fl->addWidget(clockSize, 1, 1);
-        l->addWidget(props, 1);
+        l->addWidget(props);
         l->addWidget(mode);
         l->addWidget(font);
+        l->addStretch(1);
         pages->addWidget(page);
     }
 
@@ -258,7 +261,8 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         t->addWidget(dialWeekSize, 3, 2);
         t->addWidget(dialWeekColour, 3, 3);
         l->addWidget(props);
-        l->addWidget(text, 1);
+        l->addWidget(text);
+        l->addStretch(1);
         pages->addWidget(page);
     }
 
@@ -299,6 +303,7 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         f->addWidget(graphicStay, 2, 1);
         l->addWidget(content, 1);
         l->addWidget(fx);
+        l->addStretch(1);
         pages->addWidget(page);
     }
 
@@ -357,8 +362,9 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         fl->addWidget(timerSize, 1, 1);
         fl->addWidget(caption("颜色", font), 2, 0);
         fl->addWidget(timerColour, 2, 1);
-        l->addWidget(props, 1);
+        l->addWidget(props);
         l->addWidget(font);
+        l->addStretch(1);
         pages->addWidget(page);
     }
 
@@ -396,6 +402,7 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         f->addWidget(animationSpeed, 2, 1);
         l->addWidget(list, 1);
         l->addWidget(fx);
+        l->addStretch(1);
         pages->addWidget(page);
     }
     row->addWidget(typeGroup, 1);

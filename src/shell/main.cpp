@@ -10,17 +10,21 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 int main(int argc, char** argv) {
     std::optional<std::filesystem::path> homeOption;
     QString screenshot;
+    int screenshotDelay = 800;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc)
             homeOption = argv[++i];
         else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc)
             screenshot = QString::fromLocal8Bit(argv[++i]); // saves the window after start-up and quits
+        else if (std::strcmp(argv[i], "--screenshot-delay") == 0 && i + 1 < argc)
+            screenshotDelay = std::atoi(argv[++i]); // milliseconds
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VU2012"));
@@ -35,9 +39,12 @@ int main(int argc, char** argv) {
     brixel::installFontSubstitutions();
     brixel::shell::MainWindow window(home);
     window.start();
+    // Without a window manager "maximised" means nothing: take the screen's free area.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(800, &window, [&window, screenshot] {
+        QTimer::singleShot(screenshotDelay, &window, [&window, screenshot] {
             const bool ok = window.grab().save(screenshot);
             std::fprintf(stderr, ok ? "screenshot written\n" : "screenshot failed\n");
             window.close();
