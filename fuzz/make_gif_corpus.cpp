@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
         save("long-string", GifWriter(4, 1, kPalette).image(bad).finish());
     }
     {
+        // Just over 32768 bytes of data: the image is skipped, the next one read.
+        GifImageSpec spec = image(0, 0, 200, 146, ramp(29200, 6));
+        spec.coding = GifImageSpec::Coding::Literal;
+        save("data-too-long", GifWriter(200, 146, kPalette).image(spec).fill(4, 4, 1).finish());
+    }
+    {
         GifWriter gif(4, 4, kPalette);
         gif.fill(4, 4, 3).image(image(0, 0, 8, 2, ramp(16, 3))).fill(4, 4, 1);
         save("oversize", gif.finish());
