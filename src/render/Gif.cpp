@@ -155,7 +155,6 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     std::vector<Rgb> global_;
-    bool hasGlobal_ = false;
     ColourContext colours_;
     int controlFlags_ = 0; // of the last graphic control extension; kept for the images after it
     std::vector<QRgb> composition_;
@@ -197,7 +196,6 @@ GifFrames GifConverter::run() {
             return std::move(result_);
         }
         global_ = readPalette(table, entries);
-        hasGlobal_ = true;
         colours_.global = &global_;
     }
 
@@ -229,7 +227,9 @@ GifFrames GifConverter::run() {
     return std::move(result_);
 }
 
-// Returns false when the file ended inside the extension.
+// Extensions are passed over by their sub-block lengths: a comment (the animated texts' settings
+// among them) may hold zero bytes and bytes that look like block introducers. Returns false when
+// the file ended inside the extension.
 bool GifConverter::readExtension() {
     std::uint8_t label = 0;
     if (!in_.byte(label)) {
