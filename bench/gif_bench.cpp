@@ -31,15 +31,15 @@ std::string hundredFrames(int width, int height) {
     test::GifWriter gif(width, height, palette);
     std::mt19937 random(1);
     for (int f = 0; f < 100; ++f) {
-        test::GifImageSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.indices.resize(std::size_t(width) * std::size_t(height));
+        test::GifImageSpec desc;
+        desc.width = width;
+        desc.height = height;
+        desc.indices.resize(std::size_t(width) * std::size_t(height));
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                spec.indices[std::size_t(y * width + x)] =
+                desc.indices[std::size_t(y * width + x)] =
                     std::uint8_t(((x + f) / 4 * 16 + y / 4) % 256 + (random() % 32 == 0 ? 1 : 0));
-        gif.control(1).image(spec);
+        gif.control(1).image(desc);
     }
     return gif.finish();
 }

@@ -16,13 +16,13 @@ namespace {
 const GifPalette kPalette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 255, 255}, {128, 128, 128}};
 
 GifImageSpec image(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
-    GifImageSpec spec;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.indices = std::move(indices);
-    return spec;
+    GifImageSpec desc;
+    desc.left = left;
+    desc.top = top;
+    desc.width = width;
+    desc.height = height;
+    desc.indices = std::move(indices);
+    return desc;
 }
 
 std::vector<std::uint8_t> ramp(std::size_t n, int colours) {
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
                        .finish());
     {
         GifWriter gif(4, 1, {}, 0, 7);
-        GifImageSpec spec = image(0, 0, 4, 1, {0, 1, 2, 3});
-        spec.local = {{255, 0, 0}, {128, 128, 128}, {255, 255, 255}, {0, 0, 0}};
-        save("local-table", gif.image(spec).finish());
+        GifImageSpec desc = image(0, 0, 4, 1, {0, 1, 2, 3});
+        desc.local = {{255, 0, 0}, {128, 128, 128}, {255, 255, 255}, {0, 0, 0}};
+        save("local-table", gif.image(desc).finish());
     }
     {
         GifWriter gif(3, 1, kPalette);
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
         save("disposal" + std::to_string(disposal), gif.finish());
     }
     {
-        GifImageSpec spec = image(0, 0, 10, 10, ramp(100, 4));
-        spec.interlaced = true;
-        save("interlaced", GifWriter(10, 10, kPalette).image(spec).finish());
+        GifImageSpec desc = image(0, 0, 10, 10, ramp(100, 4));
+        desc.interlaced = true;
+        save("interlaced", GifWriter(10, 10, kPalette).image(desc).finish());
     }
     {
         GifWriter gif(4, 2, kPalette);
@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
         save("frames120", gif.finish());
     }
     {
-        GifImageSpec spec = image(0, 0, 40, 30, ramp(1200, 6));
-        spec.coding = GifImageSpec::Coding::Literal;
-        save("literal", GifWriter(40, 30, kPalette).image(spec).finish());
+        GifImageSpec desc = image(0, 0, 40, 30, ramp(1200, 6));
+        desc.coding = GifImageSpec::Coding::Literal;
+        save("literal", GifWriter(40, 30, kPalette).image(desc).finish());
     }
     save("lzw-large", GifWriter(64, 64, kPalette).image(image(0, 0, 64, 64, ramp(4096, 6))).finish());
     save("comment", GifWriter(2, 1, kPalette)
@@ -102,9 +102,9 @@ int main(int argc, char** argv) {
     }
     {
         // Just over 32768 bytes of data: the image is skipped, the next one read.
-        GifImageSpec spec = image(0, 0, 200, 146, ramp(29200, 6));
-        spec.coding = GifImageSpec::Coding::Literal;
-        save("data-too-long", GifWriter(200, 146, kPalette).image(spec).fill(4, 4, 1).finish());
+        GifImageSpec desc = image(0, 0, 200, 146, ramp(29200, 6));
+        desc.coding = GifImageSpec::Coding::Literal;
+        save("data-too-long", GifWriter(200, 146, kPalette).image(desc).fill(4, 4, 1).finish());
     }
     {
         GifWriter gif(4, 4, kPalette);
