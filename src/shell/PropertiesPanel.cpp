@@ -490,6 +490,13 @@ bool PropertiesPanel::programmeNode() const {
     return ctx_.project().selectedNode().level() == 1 || a() == 0;
 }
 
+bool PropertiesPanel::recordReachable() const {
+    if (!ScreenModel::validProgram(p()))
+        return false;
+    // The controls of an area page write the selected area's records.
+    return page_ < TextPage || ScreenModel::valid(p(), a());
+}
+
 bool PropertiesPanel::editable() const {
     return !filling_ && !inputLocked(ctx_.state());
 }
@@ -993,13 +1000,13 @@ void PropertiesPanel::borderChanged() {
 void PropertiesPanel::connectControls() {
     auto onIndex = [this](QComboBox* c, std::function<void(int)> write) {
         connect(c, &QComboBox::currentIndexChanged, this, [this, write](int i) {
-            if (editable() && i >= 0 && ScreenModel::validProgram(p()))
+            if (editable() && i >= 0 && recordReachable())
                 write(i);
         });
     };
     auto onCheck = [this](QCheckBox* c, std::function<void(bool)> write) {
         connect(c, &QCheckBox::toggled, this, [this, write](bool on) {
-            if (editable() && ScreenModel::validProgram(p()))
+            if (editable() && recordReachable())
                 write(on);
         });
     };
@@ -1033,6 +1040,9 @@ void PropertiesPanel::connectControls() {
     });
 
     // Position.
+    // Enter leaves a position field, which commits it.
+    for (QLineEdit* field : {xEdit, yEdit, widthEdit, heightEdit})
+        connect(field, &QLineEdit::returnPressed, field, [field] { field->clearFocus(); });
     connect(xEdit, &QLineEdit::editingFinished, this, [this] { commitPosition(0); });
     connect(yEdit, &QLineEdit::editingFinished, this, [this] { commitPosition(1); });
     connect(widthEdit, &QLineEdit::editingFinished, this, [this] { commitPosition(2); });

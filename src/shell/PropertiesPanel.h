@@ -112,6 +112,7 @@ private:
     // Helpers over the selected record.
     bool editable() const;
     bool programmeNode() const;
+    bool recordReachable() const;
     int p() const;
     int a() const;
     std::filesystem::path areaFolder() const;

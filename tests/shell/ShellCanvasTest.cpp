@@ -84,5 +84,20 @@ TEST_F(ShellCanvas, NothingMovesWhileThePreviewRuns) {
     state().previewRunning = 0;
 }
 
+TEST_F(ShellCanvas, DraggingTheCanvasInsideItsPanel) {
+    startWindow();
+    shell::LayoutCanvas* canvas = window->canvas();
+    shell::DisplayPanel* panel = window->displayPanel();
+    const QPoint start = canvas->pos();
+    // The background of the canvas (no area there) drags the canvas itself.
+    drag(QPoint(300, 20), QPoint(340, 25));
+    EXPECT_EQ(canvas->pos(), start + QPoint(40, 5));
+    EXPECT_EQ(panel->strip()->geometry().bottomLeft(), canvas->geometry().topLeft() - QPoint(0, 1));
+    // Far to the right, 5 pixels stay inside the panel; far up, the strip stays visible.
+    drag(QPoint(10, 10), QPoint(10 + 3000, 10 - 300));
+    EXPECT_EQ(canvas->x(), panel->width() - 5);
+    EXPECT_EQ(canvas->y(), shell::kStripHeight);
+}
+
 } // namespace
 } // namespace brixel::test
