@@ -29,21 +29,21 @@ GifFrames read(const std::string& bytes, int width, int height, bool twoColour =
 }
 
 GifImageSpec imageOf(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
-    GifImageSpec spec;
-    spec.left = left;
-    spec.top = top;
-    spec.width = width;
-    spec.height = height;
-    spec.indices = std::move(indices);
-    return spec;
+    GifImageSpec desc;
+    desc.left = left;
+    desc.top = top;
+    desc.width = width;
+    desc.height = height;
+    desc.indices = std::move(indices);
+    return desc;
 }
 
 GifImageSpec codesOf(int width, int height, std::vector<int> codes, int minCodeSize = 8) {
-    GifImageSpec spec = imageOf(0, 0, width, height, {});
-    spec.coding = GifImageSpec::Coding::Codes;
-    spec.codes = std::move(codes);
-    spec.minCodeSize = minCodeSize;
-    return spec;
+    GifImageSpec desc = imageOf(0, 0, width, height, {});
+    desc.coding = GifImageSpec::Coding::Codes;
+    desc.codes = std::move(codes);
+    desc.minCodeSize = minCodeSize;
+    return desc;
 }
 
 struct ColourCase {
@@ -105,9 +105,9 @@ TEST(GifColours, TwoAndFourColourFilesLightEverythingButTheBackgroundColour) {
 TEST(GifColours, LocalTableWithoutGlobalTableKeepsTheBackgroundIndexLit) {
     // No global table: index 0 is not the background; depth 8 still comes from the screen's flags.
     GifWriter gif(4, 1, {}, 0, 7);
-    GifImageSpec spec = imageOf(0, 0, 4, 1, {0, 1, 2, 3});
-    spec.local = {{255, 0, 0}, {128, 128, 128}, {255, 255, 255}, {0, 0, 0}};
-    gif.image(spec);
+    GifImageSpec desc = imageOf(0, 0, 4, 1, {0, 1, 2, 3});
+    desc.local = {{255, 0, 0}, {128, 128, 128}, {255, 255, 255}, {0, 0, 0}};
+    gif.image(desc);
     EXPECT_EQ(frameRows(read(gif.finish(), 4, 1).strip, 0, 4), Rows{"RGKK"});
 }
 
@@ -146,10 +146,10 @@ TEST(GifFrames, InterlacedRowsGoToTheirPasses) {
     std::vector<std::uint8_t> indices(100, 0);
     for (int s = 0; s < 10; ++s)
         indices[std::size_t(s * 10 + s)] = 1;
-    GifImageSpec spec = imageOf(0, 0, 10, 10, indices);
-    spec.interlaced = true;
+    GifImageSpec desc = imageOf(0, 0, 10, 10, indices);
+    desc.interlaced = true;
     GifWriter gif(10, 10, kPalette);
-    gif.image(spec);
+    gif.image(desc);
     const GifFrames frames = read(gif.finish(), 10, 10);
     ASSERT_EQ(frames.frames, 1);
     EXPECT_EQ(frameRows(frames.strip, 0, 10),

@@ -125,28 +125,28 @@ public:
         return *this;
     }
 
-    GifWriter& image(const GifImageSpec& spec) {
+    GifWriter& image(const GifImageSpec& desc) {
         bytes_.push_back(',');
-        put16(spec.left);
-        put16(spec.top);
-        put16(spec.width);
-        put16(spec.height);
-        const int field = gifSizeField(spec.local.size());
+        put16(desc.left);
+        put16(desc.top);
+        put16(desc.width);
+        put16(desc.height);
+        const int field = gifSizeField(desc.local.size());
         bytes_.push_back(
-            static_cast<char>((spec.local.empty() ? 0 : 0x80 | field) | (spec.interlaced ? 0x40 : 0)));
-        if (!spec.local.empty())
-            putPalette(spec.local, field);
-        bytes_.push_back(static_cast<char>(spec.minCodeSize));
+            static_cast<char>((desc.local.empty() ? 0 : 0x80 | field) | (desc.interlaced ? 0x40 : 0)));
+        if (!desc.local.empty())
+            putPalette(desc.local, field);
+        bytes_.push_back(static_cast<char>(desc.minCodeSize));
         std::vector<std::uint8_t> data;
-        switch (spec.coding) {
+        switch (desc.coding) {
         case GifImageSpec::Coding::Lzw:
-            data = lzwEncode(spec.indices);
+            data = lzwEncode(desc.indices);
             break;
         case GifImageSpec::Coding::Literal:
-            data = packGifCodes(literalGifCodes(spec.indices, spec.minCodeSize), spec.minCodeSize);
+            data = packGifCodes(literalGifCodes(desc.indices, desc.minCodeSize), desc.minCodeSize);
             break;
         case GifImageSpec::Coding::Codes:
-            data = packGifCodes(spec.codes, spec.minCodeSize);
+            data = packGifCodes(desc.codes, desc.minCodeSize);
             break;
         }
         dataOffsets_.push_back(bytes_.size() + 1);
@@ -156,11 +156,11 @@ public:
 
     // A whole-screen image of one index, coded by TLZWEncode.
     GifWriter& fill(int width, int height, std::uint8_t index) {
-        GifImageSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.indices.assign(std::size_t(width) * std::size_t(height), index);
-        return image(spec);
+        GifImageSpec desc;
+        desc.width = width;
+        desc.height = height;
+        desc.indices.assign(std::size_t(width) * std::size_t(height), index);
+        return image(desc);
     }
 
     GifWriter& raw(const std::string& bytes) {
