@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "model/ScreenModel.h"
 #include "shell/ScreenDialog.h"
 
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <thread>
 
 namespace brixel::test {
 namespace {
@@ -147,6 +149,57 @@ TEST_F(ShellDialogs, AddingAScreenInTheDialog) {
     trigger("屏参设置(&P)");
     EXPECT_EQ(window->tree()->topLevelItemCount(), 2);
     EXPECT_EQ(window->project().selectedNode().screen, 2);
+}
+
+TEST_F(ShellDialogs, ChoosingAnotherScreenKeepsItEvenWhenCancelled) {
+    IniFile list(screenListFile(home.path()));
+    list.writeInt("显示屏列表", "显示屏数量", 2);
+    list.writeInt("显示屏列表", "1节点显示屏序号", 1);
+    list.writeInt("显示屏列表", "2节点显示屏序号", 5);
+    ASSERT_TRUE(list.save().ok);
+    setScreen(5, 2, 6, 0); // 128 x 16
+    startWindow();
+    boxes.onRun = [](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        dialog.screenList->setCurrentRow(1);
+        EXPECT_EQ(dialog.nameField->text().toStdString(), "5号显示屏");
+        EXPECT_EQ(dialog.widthList->currentText().toStdString(), "128");
+        EXPECT_EQ(dialog.heightList->currentText().toStdString(), "16");
+        return int(QDialog::Rejected);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(window->project().selectedNode().screen, 2);
+    EXPECT_EQ(state().currentScreenNo, 5);
+    EXPECT_EQ(window->canvas()->displaySize(), QSize(128, 16));
+}
+
+TEST_F(ShellDialogs, TwoColoursToOneRemovesTheBorders) {
+    setScreen(1, 2, 30, 2, 1);
+    startWindow();
+    trigger("文本");
+    state().model.program(1).header.setPattern(30);
+    state().model.areaBorder(1, 1).setPattern(40);
+    boxes.onRun = [](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        dialog.colourList->setCurrentIndex(0);
+        dialog.widthList->setCurrentIndex(30); // the colour choice started the widths again
+        dialog.loadOrSave();
+        return int(QDialog::Accepted);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_FALSE(state().params.twoColour());
+    EXPECT_EQ(state().model.program(1).header.pattern(), kNoBorder);
+    EXPECT_EQ(state().model.areaBorder(1, 1).pattern(), kNoBorder);
+    EXPECT_EQ(areas(1, 1), (std::vector<std::string>{"文本1"}));
+}
+
+TEST_F(ShellDialogs, SaveFailuresFromTheSaverThreadReachTheWindow) {
+    startWindow();
+    std::thread saver([this] { window->saveFailed("/nowhere/Led1jm.led"); });
+    saver.join();
+    EXPECT_TRUE(boxes.messages.empty()); // nothing is shown from the other thread
+    QApplication::processEvents();
+    EXPECT_EQ(boxes.lastMessage(), "保存失败：/nowhere/Led1jm.led");
 }
 
 } // namespace

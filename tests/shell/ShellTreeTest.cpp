@@ -2,6 +2,8 @@
 
 #include "model/Tables.h"
 
+#include <QScrollBar>
+
 #include <fstream>
 
 namespace brixel::test {
@@ -226,6 +228,29 @@ TEST_F(ShellTree, CommandsOfLaterSubsystemsSaySo) {
     trigger("节目");
     EXPECT_EQ(programCount(), 1);
     state().sendBusy = 0;
+}
+
+TEST_F(ShellTree, PressingNearTheEdgesScrollsTheTree) {
+    startWindow();
+    triggerTimes("节目", 15);
+    shell::ProgramTree* tree = window->tree();
+    tree->resize(145, 120);
+    QScrollBar* bar = tree->verticalScrollBar();
+    bar->setValue(5);
+    auto press = [&](int y) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(60, y),
+                          tree->viewport()->mapToGlobal(QPointF(60, y)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, y),
+                            tree->viewport()->mapToGlobal(QPointF(60, y)), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &release);
+    };
+    press(3);
+    EXPECT_EQ(bar->value(), 4);
+    press(tree->viewport()->height() - 5);
+    EXPECT_GE(bar->value(), 5); // one line, and the view may follow the node pressed there
 }
 
 } // namespace
