@@ -1,9 +1,12 @@
 #include "ShellFixture.h"
 
+#include "base/AtomicFile.h"
 #include "model/Tables.h"
+#include "render/GifTestWriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -20,6 +23,9 @@ using ShellPanel = ShellFixture;
 void commit(QLineEdit* field, const char* text) {
     field->setText(QString::fromUtf8(text));
     Q_EMIT field->editingFinished();
+}
+void commitField(QLineEdit* field, const char* text) {
+    commit(field, text);
 }
 
 TEST_F(ShellPanel, PositionFields) {
@@ -199,6 +205,34 @@ TEST_F(ShellPanel, GraphicTextItems) {
     EXPECT_EQ(state().model.text(1, 1), "图片1文字1文字2");
     panel->itemDelete->click();
     EXPECT_EQ(state().model.text(1, 1), "图片1文字2");
+}
+
+TEST_F(ShellPanel, AnimationFilesBecomeFrameStrips) {
+    startWindow();
+    trigger("动画");
+    shell::PropertiesPanel* panel = window->panel();
+    // A three-frame GIF chosen by the user.
+    GifWriter gif(8, 8, {{0, 0, 0}, {255, 0, 0}});
+    gif.fill(8, 8, 1).fill(8, 8, 0).fill(8, 8, 1);
+    const std::filesystem::path file = home.path() / "three.gif";
+    ASSERT_TRUE(writeFileAtomic(file, gif.finish()).ok);
+    boxes.fileToOpen = QString::fromStdString(file.string());
+    panel->animationOpen->click();
+    ASSERT_EQ(panel->animationList->count(), 1);
+    EXPECT_EQ(state().model.text(1, 1), file.string());
+    const std::filesystem::path folder = areaFolder(home.path(), 1, 1, "动画1");
+    const QImage strip(QString::fromStdString((folder / "fl0.bmp").string()));
+    EXPECT_EQ(strip.size(), QSize(3 * 64, 16));
+    EXPECT_EQ(panel->animationTotal->text().toStdString(), "3");
+    // The area shows the first frame: red.
+    EXPECT_EQ(state().slotImages[12].image.pixel(10, 8), qRgb(255, 0, 0));
+    // Wider area, strip converted again.
+    commit(panel->widthEdit, "32");
+    EXPECT_EQ(QImage(QString::fromStdString((folder / "fl0.bmp").string())).size(), QSize(3 * 32, 16));
+    panel->animationList->setCurrentRow(0);
+    panel->animationDelete->click();
+    EXPECT_EQ(panel->animationList->count(), 0);
+    EXPECT_TRUE(std::filesystem::exists(file)); // the user's own file stays
 }
 
 } // namespace
