@@ -24,9 +24,6 @@ void commit(QLineEdit* field, const char* text) {
     field->setText(QString::fromUtf8(text));
     Q_EMIT field->editingFinished();
 }
-void commitField(QLineEdit* field, const char* text) {
-    commit(field, text);
-}
 
 TEST_F(ShellPanel, PositionFields) {
     startWindow();
