@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,8 +35,19 @@ QHBoxLayout* textBeside(QDialog& box, QStyle::StandardPixmap icon, const QString
 
 } // namespace
 
-InfoBox::InfoBox(const QString& text, QWidget* parent) : QDialog(parent) {
+ButtonBox::ButtonBox(QWidget* parent) : QDialog(parent) {
     makeButtonOnly(*this);
+}
+
+void ButtonBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+InfoBox::InfoBox(const QString& text, QWidget* parent) : ButtonBox(parent) {
     setWindowTitle(QStringLiteral("信息提示"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(textBeside(*this, QStyle::SP_MessageBoxInformation, text));
@@ -45,8 +57,7 @@ InfoBox::InfoBox(const QString& text, QWidget* parent) : QDialog(parent) {
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 }
 
-ConfirmBox::ConfirmBox(const QString& question, QWidget* parent) : QDialog(parent) {
-    makeButtonOnly(*this);
+ConfirmBox::ConfirmBox(const QString& question, QWidget* parent) : ButtonBox(parent) {
     setWindowTitle(QStringLiteral("提示信息"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(textBeside(*this, QStyle::SP_MessageBoxQuestion, question));
@@ -64,8 +75,7 @@ ConfirmBox::ConfirmBox(const QString& question, QWidget* parent) : QDialog(paren
 }
 
 PasswordBox::PasswordBox(int mode, std::function<void(const QString&)> wrong, QWidget* parent)
-    : QDialog(parent), mode_(mode), wrong_(std::move(wrong)) {
-    makeButtonOnly(*this);
+    : ButtonBox(parent), mode_(mode), wrong_(std::move(wrong)) {
     setWindowTitle(QStringLiteral("密码确认"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("请输入密码"), this));

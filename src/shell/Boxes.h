@@ -41,19 +41,29 @@ public:
 // Boxes that close only through their buttons: no close, minimise or maximise box.
 void makeButtonOnly(QDialog& dialog);
 
-class InfoBox : public QDialog {
+// A box that closes only through its buttons: the Escape key does nothing either.
+class ButtonBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit ButtonBox(QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class InfoBox : public ButtonBox {
     Q_OBJECT
 public:
     InfoBox(const QString& text, QWidget* parent = nullptr);
 };
 
-class ConfirmBox : public QDialog {
+class ConfirmBox : public ButtonBox {
     Q_OBJECT
 public:
     ConfirmBox(const QString& question, QWidget* parent = nullptr);
 };
 
-class PasswordBox : public QDialog {
+class PasswordBox : public ButtonBox {
     Q_OBJECT
 public:
     // `wrong` shows the "wrong password" information (an information box by default).

@@ -990,9 +990,17 @@ void PropertiesPanel::borderChanged() {
     filling_ = true;
     showBorder();
     filling_ = false;
-    if (!programmeNode() && areaTypeOf(s.model.name(p(), a())) == AreaType::Timer) {
-        resizeTimer(s, p(), a());
-        showPosition();
+    // An area's own border changes the room its content has.
+    if (!programmeNode()) {
+        switch (areaTypeOf(s.model.name(p(), a()))) {
+        case AreaType::Timer:
+            resizeTimer(s, p(), a());
+            showPosition();
+            break;
+        case AreaType::GraphicText: istwchage(); break;
+        case AreaType::Animation: isdhchange(); break;
+        default: break;
+        }
     }
     ctx_.redrawProgramme();
 }

@@ -35,8 +35,12 @@ TEST(PasswordBox, RefusesATrailingBlankAcceptsTheExactPassword) {
     EXPECT_EQ(box.field()->echoMode(), QLineEdit::Password);
 }
 
-TEST(ConfirmBox, CancelAnswersNo) {
+TEST(ConfirmBox, CancelAnswersNoAndEscapeDoesNothing) {
     shell::ConfirmBox box(QStringLiteral("要清空1号显示屏吗？"));
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     box.findChild<QPushButton*>("cancel")->click();
     EXPECT_EQ(box.result(), QDialog::Rejected);
 }
