@@ -97,6 +97,7 @@ int Project::currentProgramPos() const {
 }
 
 void Project::inittree(bool singleColourNow) {
+    saver_->wait(); // the tree is read from the programme files
     state_.treeBusy = 1;
     tree_.clear();
     selected_ = {};
@@ -233,6 +234,8 @@ void Project::loadppar() {
         return;
     const int n = screen->number;
     loadedScreenNo_ = n;
+    // A save of this screen may still be on its way to the disk (the user came straight back).
+    saver_->wait();
     const fs::path file = programmeFile(home_, n);
     std::string bytes;
     if (!readFile(file, bytes)) {
