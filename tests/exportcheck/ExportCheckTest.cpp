@@ -382,26 +382,31 @@ std::unique_ptr<FixtureHome> ExportMatchesReference::home;
 
 TEST_P(ExportMatchesReference, ByteForByte) {
     const ExportCase& c = GetParam();
-    const ExportRun run = runExport(home->path(), c.screen, c.args, c.timeDependent);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    if (c.timeDependent) {
-        ASSERT_TRUE(run.oneSecond) << "the export never ran within one second";
+    const ScreenFixture& screen = home->screen(c.screen);
+    std::string failure;
+    // A run whose clock reads straddle a second cannot match a reference drawn at one second;
+    // such a run is repeated.
+    for (int attempt = 0; attempt < (c.timeDependent ? 5 : 1); ++attempt) {
+        const ExportRun run = runExport(home->path(), c.screen, c.args, c.timeDependent);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const QDateTime& at : c.timeDependent ? run.seconds() : std::vector<QDateTime>{run.before}) {
+            const ReferenceImage ref = buildReferenceImage(screen.reference(), at);
+            const std::vector<std::uint8_t> expected =
+                buildReferenceLedJm(ref, screen.params(), c.choice, kControls, at);
+            const std::string diff = firstDifference(expected, run.bytes, ref.programCount);
+            if (diff.empty())
+                return;
+            const std::size_t dataStart = 512 + (ref.blocks.size() + 2 + 511) / 512 * 512;
+            std::size_t i = 0;
+            while (i < expected.size() && i < run.bytes.size() && expected[i] == run.bytes[i])
+                ++i;
+            failure = diff;
+            if (i >= dataStart)
+                failure += "\n  in " + areaAt(ref, i - dataStart);
+            failure += "\n  reference drawn at " + at.toString(Qt::ISODateWithMs).toStdString();
+        }
     }
-
-    const ReferenceImage ref = buildReferenceImage(home->screen(c.screen).reference(), run.at);
-    const std::vector<std::uint8_t> expected =
-        buildReferenceLedJm(ref, home->screen(c.screen).params(), c.choice, kControls, run.at);
-    const std::string diff = firstDifference(expected, run.bytes, ref.programCount);
-    if (!diff.empty()) {
-        const std::size_t dataStart = 512 + (ref.blocks.size() + 2 + 511) / 512 * 512;
-        std::size_t i = 0;
-        while (i < expected.size() && i < run.bytes.size() && expected[i] == run.bytes[i])
-            ++i;
-        std::ostringstream where;
-        if (i >= dataStart)
-            where << "\n  in " << areaAt(ref, i - dataStart);
-        ADD_FAILURE() << diff << where.str();
-    }
+    ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,6 +442,47 @@ INSTANTIATE_TEST_SUITE_P(
                                  {.brightness = JmChoice::Brightness::Manual},
                                  false}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+TEST(ExportEdges, AnImageWithoutBytesIsRefusedAndNoFileIsWritten) {
+    test::TempDir dir;
+    FixtureHome home(dir.path());
+    ScreenFixture& s = home.addScreen(1, kModel82, 14, 6, 1);
+    s.addProgramme(); // no areas
+    const int p = s.addProgramme();
+    s.text(p, s.addArea(p, "文本1", 0, 0, 64, 16)).clear(); // no pages
+    home.save();
+
+    const ExportRun run = runExport(home.path(), 1, {"--params"}, false);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("节目为空"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.bytes.empty());
+}
+
+TEST(ExportEdges, ControlFramesWithoutSettingsFilesCarryTheDefaults) {
+    test::TempDir dir;
+    FixtureHome home(dir.path());
+    ScreenFixture& s = home.addScreen(4, 6, 6, 2, 0); // code 90, 128 x 32
+    const int p = s.addProgramme();
+    s.text(p, s.addArea(p, "文本1", 0, 0, 128, 32)) = "Defaults";
+    home.save(); // no "ini/ldtj.ini", no "ini/dskg.ini"
+
+    const struct {
+        std::vector<std::string> args;
+        JmChoice choice;
+    } cases[] = {
+        {{"--brightness", "--onoff"},
+         {.brightness = JmChoice::Brightness::Manual, .onoff = JmChoice::OnOff::Set}},
+        {{"--brightness=times", "--params"}, {.params = true, .brightness = JmChoice::Brightness::Times}},
+    };
+    for (const auto& c : cases) {
+        const ExportRun run = runExport(home.path(), 4, c.args, false);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const ReferenceImage ref = buildReferenceImage(s.reference(), run.before);
+        const std::vector<std::uint8_t> expected =
+            buildReferenceLedJm(ref, s.params(), c.choice, {}, run.before);
+        EXPECT_EQ(firstDifference(expected, run.bytes, ref.programCount), "") << c.args.front();
+    }
+}
 
 } // namespace
 } // namespace brixel::xcheck

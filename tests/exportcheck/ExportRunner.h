@@ -17,16 +17,18 @@ struct ExportRun {
     int exitCode = -1;
     std::string out, err;
     std::vector<std::uint8_t> bytes; // the file written; empty when there is none
-    QDateTime at;                    // a moment inside the second the export ran in
-    bool oneSecond = false;          // the export began and ended within one second
+    QDateTime before, after;         // the clock just before and just after the run
+
+    // Moments inside each whole second the run touched, for drawing the reference at.
+    std::vector<QDateTime> seconds() const;
 };
 
 // Runs `brixelctl --home H export --screen N --out F extra...`. Clocks, dials, timers and the clock
-// frame read the time while the export runs; when `sameSecond` is set the run is repeated until
-// it begins and ends within one second of the clock, so that the reference can be drawn at that
+// frame read the time while the export runs; with `earlyInSecond` the run starts in the first
+// third of a second, so that a short run stays inside it and the reference can be drawn at that
 // second.
 ExportRun runExport(const std::filesystem::path& home, int screenNo, const std::vector<std::string>& extra,
-                    bool sameSecond);
+                    bool earlyInSecond);
 
 // Where an offset of a led.jm file lies, for messages: header, parameter block p byte b,
 // checksum, padding or data image byte d.

@@ -44,6 +44,7 @@ public:
                   int heightCode, int colourMode);
 
     ScreenParams& params() { return state_.params; }
+    const ScreenParams& params() const { return state_.params; }
     ScreenModel& model() { return state_.model; }
     int number() const { return state_.params.screenNo; }
 
