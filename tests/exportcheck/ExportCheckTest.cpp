@@ -20,7 +20,8 @@ const std::vector<QRgb> kAllColours = {kRedDot,      kGreen,    kYellow,     kOl
                                        kAlmostOlive, kFaintRed, kFaintGreen, kGrey,  kCyan, kBlackDot};
 
 // Model indices of the codes used here.
-constexpr int kModel18 = 0, kModel34 = 2, kModel66 = 4, kModel82 = 5, kModel98 = 7, kModel161 = 8;
+constexpr int kModel18 = 0, kModel34 = 2, kModel50 = 3, kModel66 = 4, kModel82 = 5, kModel98 = 7,
+              kModel161 = 8;
 
 // Screen 1: code 34, one colour, 160 x 64. Graphic-text items (some missing or of no kind), a text
 // of two pages, an animation with a border and a missing frame strip, a clock, a timer cut at its
@@ -45,7 +46,7 @@ void buildScreen1(FixtureHome& home) {
     s.area(p1, a).setSpeed(3);
     s.area(p1, a).setStay(5);
     s.area(p1, a).setClearEffect(7);
-    s.text(p1, a) = "文字1图片1abcde表格9";
+    s.text(p1, a) = "图片1文字1abcde表格9"; // 文字1 starts right after the 100 dots of 图片1
     s.savePicture(p1, a, "文字1.bmp", patternStrip(64, 16, 3, 1, kAllColours));
     s.savePicture(p1, a, "图片1.bmp", patternStrip(50, 16, 2, 2, kAllColours)); // 100 dots: 2 pages
 
@@ -250,7 +251,7 @@ void buildScreen3(FixtureHome& home) {
     const int p1 = s.addProgramme();
     int a = s.addArea(p1, "图文1", 0, 0, 64, 16);
     s.text(p1, a) = "文字1";
-    s.savePicture(p1, a, "文字1.bmp", patternStrip(64, 16, 250, 7, kAllColours));
+    s.savePicture(p1, a, "文字1.bmp", patternStrip(64, 16, 260, 7, kAllColours)); // capped at 250
     a = s.addArea(p1, "时钟1", 0, 0, 64, 16);
     s.area(p1, a).setSelector(4);
     s.area(p1, a).b[13] = 2;
@@ -317,6 +318,31 @@ void buildScreen6(FixtureHome& home) {
         s.area(p, a).setEffect(static_cast<std::uint8_t>(i * 2));
         s.area(p, a).setSpeed(static_cast<std::uint8_t>(i - 1));
     }
+    // A fourth line below the area still counts for the page count.
+    s.text(16, 1) = "A\r\nB\r\nC\r\nWWWWWWWWWWWWWWWW";
+    // All three clock parts on two lines.
+    int a = s.addArea(1, "时钟3", 0, 0, 96, 24);
+    s.area(1, a).setSelector(7);
+    s.area(1, a).setLayout(1);
+    s.area(1, a).b[13] = 2;
+    s.font(1, a).setSizeIndex(0);
+    // A dial narrower than its date: the date's record is kept inside the image.
+    a = s.addArea(2, "表盘1", 72, 0, 24, 24);
+    s.area(2, a).setSelector(2 | 8);
+    s.area(2, a).setVariant(0);
+}
+
+// Screen 7: code 50, one colour, 512 x 32: an item of 170 pages is cut to the 327680 bytes one
+// plane may hold (160 pages) before the data limit is near.
+void buildScreen7(FixtureHome& home) {
+    ScreenFixture& s = home.addScreen(7, kModel50, 30, 2, 0);
+    const int p = s.addProgramme();
+    int a = s.addArea(p, "图文1", 0, 0, 512, 32);
+    s.text(p, a) = "表格1";
+    s.savePicture(p, a, "表格1.bmp", patternStrip(512, 32, 170, 13, kAllColours));
+    a = s.addArea(p, "图文2", 0, 0, 64, 16);
+    s.text(p, a) = "表格1";
+    s.savePicture(p, a, "表格1.bmp", patternStrip(64, 16, 3, 14, kAllColours));
 }
 
 const ControlValues kControls = {
@@ -365,6 +391,7 @@ protected:
         buildScreen5(*home);
         buildScreen4(*home);
         buildScreen6(*home);
+        buildScreen7(*home);
         home->writeControlValues(kControls);
         home->save();
     }
@@ -440,7 +467,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  6,
                                  {"--brightness=manual"},
                                  {.brightness = JmChoice::Brightness::Manual},
-                                 false}),
+                                 true},
+                      ExportCase{"Code50PlaneCap", 7, {}, {}, false}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 TEST(ExportEdges, AnImageWithoutBytesIsRefusedAndNoFileIsWritten) {

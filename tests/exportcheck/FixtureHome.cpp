@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace brixel::xcheck {
 namespace fs = std::filesystem;
 
