@@ -59,6 +59,14 @@ ScreenParams readScreenParams(const IniFile& settings, int screenNo) {
         // Values are bytes; a hand-edited value out of range keeps its low byte like the card's records.
         p.*(k.field) = static_cast<std::uint8_t>(v & 0xFF);
     }
+    // A hand-edited size beyond what any model drives (2048 columns, 256 rows) would make the
+    // canvas and every area bitmap enormous; such a value is read as the largest size.
+    if (p.widthCode() > kMaxWidthCode) {
+        p.widthCodeHi = kMaxWidthCode / 256;
+        p.widthCodeLo = kMaxWidthCode % 256;
+    }
+    if (p.heightCode > kMaxHeightCode)
+        p.heightCode = kMaxHeightCode;
     p.screenNo = static_cast<std::uint8_t>(screenNo);
     return p;
 }

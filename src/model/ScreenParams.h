@@ -23,6 +23,10 @@ std::string_view modelNameOf(int modelIndex);
 // The USB-disk export is offered for these model codes.
 bool modelHasUsbDisk(std::uint8_t code);
 
+// The largest display any model drives: 2048 columns ((126 + 2) x 16) and 256 rows (30 x 8 + 16).
+inline constexpr int kMaxWidthCode = 126;
+inline constexpr int kMaxHeightCode = 30;
+
 struct ScreenParams {
     std::uint8_t screenNo = 1;
     std::uint8_t linkMode = 0;

@@ -1,3 +1,4 @@
+#include "base/IniFile.h"
 #include "model/AppState.h"
 #include "model/ScreenModel.h"
 #include "model/ScreenParams.h"
@@ -44,6 +45,20 @@ TEST(ScreenParams, SizesFromTheCodes) {
     EXPECT_EQ(p.displayWidth(), (258 + 2) * 16);
     p.modelIndex = 200; // a hand-edited index: the default model's rules apply
     EXPECT_EQ(p.modelCode(), 34);
+}
+
+TEST(ScreenParams, HandEditedSizesBeyondEveryModelReadAsTheLargest) {
+    IniFile ini;
+    ini.parse("[3号显示屏]\r\n横向点数高=255\r\n横向点数低=255\r\n纵向点数=200\r\n产品型号=7\r\n");
+    ScreenParams p = readScreenParams(ini, 3);
+    EXPECT_EQ(p.screenNo, 3);
+    EXPECT_EQ(p.displayWidth(), 2048);
+    EXPECT_EQ(p.displayHeight(), 256);
+    EXPECT_EQ(p.modelCode(), 98);
+    ini.parse("[3号显示屏]\r\n横向点数高=0\r\n横向点数低=126\r\n纵向点数=30\r\n");
+    p = readScreenParams(ini, 3);
+    EXPECT_EQ(p.displayWidth(), 2048);
+    EXPECT_EQ(p.displayHeight(), 256);
 }
 
 TEST(Records, NewAreasGetTheirDefaults) {
