@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace brixel {
@@ -314,9 +315,16 @@ std::optional<int> parsePositionField(std::string_view text, int empty) {
     return v;
 }
 
+namespace {
+// Field values can be as large as an int holds; their sums must not wrap past the display check.
+std::int64_t wide(int v) {
+    return v;
+}
+} // namespace
+
 bool commitX(AreaRecord& r, std::string_view text, int widthField, const PositionContext& c) {
     auto x = parsePositionField(text, c.border);
-    if (!x || *x < c.border || *x + widthField > c.displayWidth - c.border)
+    if (!x || *x < c.border || wide(*x) + widthField > c.displayWidth - c.border)
         return false;
     r.setLeft(*x);
     r.setRight(*x + widthField - 1);
@@ -325,7 +333,7 @@ bool commitX(AreaRecord& r, std::string_view text, int widthField, const Positio
 
 bool commitY(AreaRecord& r, std::string_view text, int heightField, const PositionContext& c) {
     auto y = parsePositionField(text, c.border);
-    if (!y || *y < c.border || *y + heightField > c.displayHeight - c.border)
+    if (!y || *y < c.border || wide(*y) + heightField > c.displayHeight - c.border)
         return false;
     r.setTop(*y);
     return true;
@@ -333,7 +341,7 @@ bool commitY(AreaRecord& r, std::string_view text, int heightField, const Positi
 
 bool commitWidth(AreaRecord& r, std::string_view text, int xField, const PositionContext& c) {
     auto w = parsePositionField(text, 16);
-    if (!w || *w < 16 || xField + *w > c.displayWidth - c.border)
+    if (!w || *w < 16 || wide(xField) + *w > c.displayWidth - c.border)
         return false;
     r.setRight(xField + *w - 1);
     return true;
@@ -341,9 +349,9 @@ bool commitWidth(AreaRecord& r, std::string_view text, int xField, const Positio
 
 bool commitHeight(AreaRecord& r, std::string_view text, int yField, int xField, const PositionContext& c) {
     auto h = parsePositionField(text, 16);
-    if (!h || *h < 16 || yField + *h > c.displayHeight - c.border)
+    if (!h || *h < 16 || wide(yField) + *h > c.displayHeight - c.border)
         return false;
-    if (c.dial && (*h < 24 || xField + *h > c.displayWidth - c.border))
+    if (c.dial && (*h < 24 || wide(xField) + *h > c.displayWidth - c.border))
         return false;
     r.setHeight(*h);
     if (c.dial)

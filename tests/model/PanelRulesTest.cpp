@@ -67,6 +67,24 @@ TEST(PanelRules, PositionFieldsAcceptOnlyWhatFits) {
     EXPECT_EQ(r.top(), 13);
 }
 
+TEST(PanelRules, HugePositionValuesAreRefused) {
+    // Sums near the int limit must not wrap into a value that passes the display check.
+    PositionContext c{512, 32, 0, false};
+    AreaRecord r = areaAt(2, 0, 64, 16);
+    EXPECT_FALSE(commitWidth(r, "2147483646", 2, c));
+    EXPECT_FALSE(commitWidth(r, "2147483647", 2, c));
+    EXPECT_FALSE(commitX(r, "2147483647", 64, c));
+    EXPECT_FALSE(commitY(r, "2147483647", 16, c));
+    EXPECT_FALSE(commitHeight(r, "2147483647", 1, 2, c));
+    c.dial = true;
+    c.displayHeight = 2000;
+    EXPECT_FALSE(commitHeight(r, "1000", 0, 2147483000, c));
+    EXPECT_EQ(r.left(), 2);
+    EXPECT_EQ(r.right(), 65);
+    EXPECT_EQ(r.top(), 0);
+    EXPECT_EQ(r.height(), 16);
+}
+
 TEST(PanelRules, DialHeightKeepsItSquare) {
     PositionContext c{128, 64, 0, true};
     AreaRecord r = areaAt(10, 0, 32, 32);
