@@ -7,6 +7,7 @@
 #include "cardimage/Encoders.h"
 #include "cardimage/Packer.h"
 #include "model/AppState.h"
+#include "model/ItemLists.h"
 #include "model/Tables.h"
 #include "render/AreaRenderers.h"
 #include "render/Fonts.h"
@@ -30,23 +31,12 @@ constexpr int kMaxItems = 9;
 constexpr int kMaxItemPages = 250; // the graphic-text strip is made for this many pages
 constexpr int kMaxFrameFiles = 10;
 constexpr int kFramePages = 100; // the animation strip is made for this many pages
-constexpr std::array<std::string_view, 4> kItemKinds = {"文字", "图片", "表格", "字幕"};
 
 // The area's page: its rectangle inside its own border, and where the slot image goes.
-struct PageGeometry {
-    int left = 0, top = 0, width = 0, height = 0, border = 0;
-    bool valid() const { return width > 0 && height > 0; }
-};
+using PageGeometry = AreaInset;
 
 PageGeometry pageOf(const AppState& state, int p, int a) {
-    const QRect r = areaRect(state.model.area(p, a));
-    PageGeometry g;
-    g.border = ownBorderWidth(state, p, a);
-    g.left = r.left() + g.border;
-    g.top = r.top() + g.border;
-    g.width = r.width() - 2 * g.border;
-    g.height = r.height() - 2 * g.border;
-    return g;
+    return areaInset(state, p, a);
 }
 
 QString qs(const std::string& s) {
@@ -89,25 +79,6 @@ Encoded placeholder(SlotImage& slot, const PageGeometry& g, const char* text, in
     return {1, QSize(g.width, g.height)};
 }
 
-// Style bits after a text area's style choice: "普通" is the regular face, the others add to
-// what the slot image's font already has.
-std::uint8_t accumulateStyle(std::uint8_t current, int styleCode) {
-    switch (styleCode) {
-    case 0:
-        return 0;
-    case 1:
-        return current | StyleBold;
-    case 2:
-        return current | StyleItalic;
-    case 3:
-        return current | StyleUnderline;
-    case 4:
-        return current | StyleStrikeOut;
-    default:
-        return current;
-    }
-}
-
 SlotImage& placeSlot(AppState& state, int s, const PageGeometry& g) {
     SlotImage& slot = state.slotImages[static_cast<std::size_t>(std::clamp(s, 0, kSlotCount))];
     slot.left = g.left;
@@ -126,7 +97,7 @@ Encoded encodeText(AppState& state, int p, int a, int s, const EncodeContext& co
     const PageGeometry g = pageOf(state, p, a);
     SlotImage& slot = placeSlot(state, s, g);
     const FontRecord& f = state.model.font(p, a);
-    slot.fontStyle = accumulateStyle(slot.fontStyle, f.style());
+    slot.fontStyle = accumulateTextStyle(slot.fontStyle, f.style());
     if (!g.valid())
         return blank(slot, g);
 

@@ -47,19 +47,10 @@ bool haveBlocks(const AppState& state) {
 }
 
 // The slot image of an area drawn inside its own border: placed, black, W x H.
-struct Inset {
-    int left = 0, top = 0, width = 0, height = 0, border = 0;
-    bool valid() const { return width > 0 && height > 0; }
-};
+using Inset = AreaInset;
 
 Inset insetOf(AppState& state, int p, int a, int s) {
-    const QRect r = areaRect(state.model.area(p, a));
-    Inset in;
-    in.border = ownBorderWidth(state, p, a);
-    in.left = r.left() + in.border;
-    in.top = r.top() + in.border;
-    in.width = r.width() - 2 * in.border;
-    in.height = r.height() - 2 * in.border;
+    const Inset in = areaInset(state, p, a);
     SlotImage& slot = slotOf(state, s);
     slot.left = in.left;
     slot.top = in.top;

@@ -28,30 +28,6 @@ QString utf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Text areas: style 0 is the plain style; 1..4 add bold, italic, underline or strike-out to what
-// the slot image's font already has.
-void applyTextStyle(SlotImage& slot, int style) {
-    switch (style) {
-    case 0:
-        slot.fontStyle = 0;
-        break;
-    case 1:
-        slot.fontStyle |= StyleBold;
-        break;
-    case 2:
-        slot.fontStyle |= StyleItalic;
-        break;
-    case 3:
-        slot.fontStyle |= StyleUnderline;
-        break;
-    case 4:
-        slot.fontStyle |= StyleStrikeOut;
-        break;
-    default:
-        break;
-    }
-}
-
 // The placeholder of an empty graphic-text or animation area, centred vertically.
 void drawPlaceholder(Surface& surface, const QString& text, int x, QRgb colour) {
     surface.setFont(ledFont(kSongTi, 12));
@@ -104,6 +80,34 @@ int ownBorderWidth(const AppState& state, int p, int a) {
     return ScreenModel::valid(p, a) ? borderWidth(state.model.areaBorder(p, a).pattern()) : 0;
 }
 
+AreaInset areaInset(const AppState& state, int p, int a) {
+    const QRect r = areaRect(state.model.area(p, a));
+    AreaInset in;
+    in.border = ownBorderWidth(state, p, a);
+    in.left = r.left() + in.border;
+    in.top = r.top() + in.border;
+    in.width = r.width() - 2 * in.border;
+    in.height = r.height() - 2 * in.border;
+    return in;
+}
+
+std::uint8_t accumulateTextStyle(std::uint8_t current, int styleCode) {
+    switch (styleCode) {
+    case 0:
+        return 0;
+    case 1:
+        return current | StyleBold;
+    case 2:
+        return current | StyleItalic;
+    case 3:
+        return current | StyleUnderline;
+    case 4:
+        return current | StyleStrikeOut;
+    default:
+        return current;
+    }
+}
+
 fs::path areaFolderOf(const AppState& state, const fs::path& home, int p, int a) {
     return areaFolder(home, screenNumber(state), p, state.model.name(p, a));
 }
@@ -121,7 +125,7 @@ bool imgwbdis(AppState& state, int p, int a, int s, SlotImage& out) {
     const FontRecord& f = state.model.font(p, a);
     Surface surface = startArea(r, out);
 
-    applyTextStyle(out, f.style());
+    out.fontStyle = accumulateTextStyle(out.fontStyle, f.style());
     const int points = 5 + f.sizeIndex();
     surface.setFont(ledFont(fontFamilyAt(state, f.fontIndex()), points, out.fontStyle));
     surface.setFontColour(ledColour(r.colour()));

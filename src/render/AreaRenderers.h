@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,6 +32,17 @@ QRect areaRect(const AreaRecord& record);
 
 // Width of the area's own border (0 without one).
 int ownBorderWidth(const AppState& state, int p, int a);
+
+// The area's rectangle inside its own border, where its content goes.
+struct AreaInset {
+    int left = 0, top = 0, width = 0, height = 0, border = 0;
+    bool valid() const { return width > 0 && height > 0; }
+};
+AreaInset areaInset(const AppState& state, int p, int a);
+
+// Text areas: style 0 is the plain style; 1..4 add bold, italic, underline or strike-out to the
+// style bits a slot image's font already has.
+std::uint8_t accumulateTextStyle(std::uint8_t current, int styleCode);
 
 // The area's content folder: home/节目/Led<n>/节目<p>/<area name>.
 std::filesystem::path areaFolderOf(const AppState& state, const std::filesystem::path& home, int p, int a);
