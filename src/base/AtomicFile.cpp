@@ -28,8 +28,8 @@ WriteResult writeFileAtomic(const fs::path& path, std::string_view bytes) {
             return fail("cannot create folder (" + ec.message() + ")");
     }
 
-    std::string tmpl = (folder.empty() ? fs::path(".") : folder).string() + "/." +
-                       path.filename().string() + ".XXXXXX";
+    std::string tmpl =
+        (folder.empty() ? fs::path(".") : folder).string() + "/." + path.filename().string() + ".XXXXXX";
     int fd = mkstemp(tmpl.data());
     if (fd < 0)
         return fail(std::string("cannot create temporary file (") + std::strerror(errno) + ")");

@@ -62,7 +62,8 @@ QImage loadBmp(const std::filesystem::path& file) {
     if (!readFile(file, bytes))
         return {};
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP"))
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()),
+                            "BMP"))
         return {};
     return image.convertToFormat(QImage::Format_RGB32);
 }

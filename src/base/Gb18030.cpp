@@ -74,6 +74,8 @@ std::string fromGb(std::string_view gb) {
     return conv.convert(gb, "\xEF\xBF\xBD");
 }
 
-std::size_t gbLength(std::string_view utf8) { return toGb(utf8).size(); }
+std::size_t gbLength(std::string_view utf8) {
+    return toGb(utf8).size();
+}
 
 } // namespace brixel

@@ -138,8 +138,12 @@ void IniFile::eraseSection(std::string_view section) {
     std::erase_if(sections_, [&](const Section& s) { return sameName(s.name, section); });
 }
 
-bool IniFile::hasSection(std::string_view section) const { return find(section) != nullptr; }
+bool IniFile::hasSection(std::string_view section) const {
+    return find(section) != nullptr;
+}
 
-WriteResult IniFile::save() const { return writeFileAtomic(path_, toGb(serialize())); }
+WriteResult IniFile::save() const {
+    return writeFileAtomic(path_, toGb(serialize()));
+}
 
 } // namespace brixel

@@ -42,9 +42,9 @@ public:
 
 private:
     struct Line {
-        std::string text;    // the line as it stands in the file (for lines that are not key=value)
-        std::string key;     // trimmed key, empty when the line is not key=value
-        std::string value;   // trimmed value
+        std::string text;  // the line as it stands in the file (for lines that are not key=value)
+        std::string key;   // trimmed key, empty when the line is not key=value
+        std::string value; // trimmed value
         bool isEntry = false;
     };
     struct Section {

@@ -38,7 +38,8 @@ void initram(AppState& state, int p, int a, const std::string& name) {
     auto setTail = [&](std::array<int, 7> v) {
         for (int i = 0; i < 7; ++i)
             if (v[static_cast<std::size_t>(i)] >= 0)
-                r.b[static_cast<std::size_t>(9 + i)] = static_cast<std::uint8_t>(v[static_cast<std::size_t>(i)]);
+                r.b[static_cast<std::size_t>(9 + i)] =
+                    static_cast<std::uint8_t>(v[static_cast<std::size_t>(i)]);
     };
 
     switch (areaTypeOf(name)) {

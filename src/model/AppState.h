@@ -25,8 +25,8 @@ struct Selection {
 
 // Last-used settings shared by the content editors.
 struct EditorSettings {
-    std::string itemName;      // EditorItemName
-    std::uint8_t newItem = 0;  // EditorNewItem
+    std::string itemName;     // EditorItemName
+    std::uint8_t newItem = 0; // EditorNewItem
     std::uint8_t fontIndex = 255;
     std::uint8_t sizeIndex = 7;
     std::uint8_t styleState = 0;

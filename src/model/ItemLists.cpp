@@ -176,7 +176,9 @@ AnimationList::AnimationList(AppState& state, UserInterface& ui, fs::path areaFo
     selected_ = sel < static_cast<int>(entries_.size()) ? sel : (entries_.empty() ? -1 : 0);
 }
 
-fs::path AnimationList::listFile() const { return folder_ / (folder_.filename().string() + ".lis"); }
+fs::path AnimationList::listFile() const {
+    return folder_ / (folder_.filename().string() + ".lis");
+}
 
 fs::path AnimationList::framePicture(const fs::path& folder, int index) {
     return folder / ("fl" + std::to_string(index) + ".bmp");
@@ -235,7 +237,8 @@ std::optional<fs::path> AnimationList::newAnimatedText() {
 }
 
 void AnimationList::swapFrames(int i, int j) {
-    const fs::path a = framePicture(folder_, i), b = framePicture(folder_, j), tmp = framePicture(folder_, 99);
+    const fs::path a = framePicture(folder_, i), b = framePicture(folder_, j),
+                   tmp = framePicture(folder_, 99);
     renameIfExists(a, tmp);
     renameIfExists(b, a);
     renameIfExists(tmp, b);
@@ -244,7 +247,8 @@ void AnimationList::swapFrames(int i, int j) {
 void AnimationList::moveUp() {
     if (selected_ <= 0 || selected_ >= static_cast<int>(entries_.size()))
         return;
-    std::swap(entries_[static_cast<std::size_t>(selected_)], entries_[static_cast<std::size_t>(selected_ - 1)]);
+    std::swap(entries_[static_cast<std::size_t>(selected_)],
+              entries_[static_cast<std::size_t>(selected_ - 1)]);
     swapFrames(selected_, selected_ - 1);
     --selected_;
     update();
@@ -253,7 +257,8 @@ void AnimationList::moveUp() {
 void AnimationList::moveDown() {
     if (selected_ < 0 || selected_ + 1 >= static_cast<int>(entries_.size()))
         return;
-    std::swap(entries_[static_cast<std::size_t>(selected_)], entries_[static_cast<std::size_t>(selected_ + 1)]);
+    std::swap(entries_[static_cast<std::size_t>(selected_)],
+              entries_[static_cast<std::size_t>(selected_ + 1)]);
     swapFrames(selected_, selected_ + 1);
     ++selected_;
     update();

@@ -6,9 +6,15 @@
 
 namespace brixel {
 
-inline std::filesystem::path iniFolder(const std::filesystem::path& home) { return home / "ini"; }
-inline std::filesystem::path settingsFile(const std::filesystem::path& home) { return home / "ini" / "setting.ini"; }
-inline std::filesystem::path screenListFile(const std::filesystem::path& home) { return home / "ini" / "pslist.ini"; }
+inline std::filesystem::path iniFolder(const std::filesystem::path& home) {
+    return home / "ini";
+}
+inline std::filesystem::path settingsFile(const std::filesystem::path& home) {
+    return home / "ini" / "setting.ini";
+}
+inline std::filesystem::path screenListFile(const std::filesystem::path& home) {
+    return home / "ini" / "pslist.ini";
+}
 
 // "节目/Led" + n
 inline std::filesystem::path screenFolder(const std::filesystem::path& home, int screenNo) {
@@ -19,7 +25,8 @@ inline std::filesystem::path programmeFile(const std::filesystem::path& home, in
     return screenFolder(home, screenNo) / ("Led" + std::to_string(screenNo) + "jm.led");
 }
 // "节目/Led" + n + "/节目" + k
-inline std::filesystem::path programmeFolder(const std::filesystem::path& home, int screenNo, int programPos) {
+inline std::filesystem::path programmeFolder(const std::filesystem::path& home, int screenNo,
+                                             int programPos) {
     return screenFolder(home, screenNo) / ("节目" + std::to_string(programPos));
 }
 // "节目/Led" + n + "/节目" + k + "/" + area name

@@ -27,9 +27,9 @@ std::string buildProgrammeFile(const ScreenModel& model, const std::vector<int>&
 struct ProgrammeFileContent {
     enum class Status {
         Ok,
-        BadHeader,  // line 1 or 2 is not ours
-        BadCount,   // programme count outside 1..16, or an area count that is not 0..16
-        Damaged,    // an empty line where a number must stand, or the file ends early
+        BadHeader, // line 1 or 2 is not ours
+        BadCount,  // programme count outside 1..16, or an area count that is not 0..16
+        Damaged,   // an empty line where a number must stand, or the file ends early
     };
     Status status = Status::Ok;
     int programCount = 0;
@@ -40,9 +40,9 @@ struct ProgrammeFileContent {
 };
 
 struct ProgrammeReadOptions {
-    bool checkHeader = true;   // lines 1 and 2 must be ours ("打开"); the loaders of the tree skip them
-    bool treeOnly = false;     // stop after the area names (the tree is built from lines 1 to 6)
-    bool storeNames = true;    // also put the area names into the model
+    bool checkHeader = true; // lines 1 and 2 must be ours ("打开"); the loaders of the tree skip them
+    bool treeOnly = false;   // stop after the area names (the tree is built from lines 1 to 6)
+    bool storeNames = true;  // also put the area names into the model
 };
 
 // Reads file bytes (GB18030). Records go into `model` at the positions they are stored at; a

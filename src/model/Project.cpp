@@ -10,9 +10,13 @@
 namespace brixel {
 namespace fs = std::filesystem;
 
-std::string ScreenNode::text() const { return screenSectionName(number); }
+std::string ScreenNode::text() const {
+    return screenSectionName(number);
+}
 
-std::string programNodeText(int programPos) { return std::string(kProgramWord) + std::to_string(programPos); }
+std::string programNodeText(int programPos) {
+    return std::string(kProgramWord) + std::to_string(programPos);
+}
 
 bool checkPassword(int passwordMode, std::string_view typed) {
     switch (passwordMode) {
@@ -52,7 +56,9 @@ Project::Project(fs::path home, AppState& state, UserInterface& ui)
     : home_(std::move(home)), state_(state), ui_(ui), store_(std::make_unique<ScreenStore>(home_)),
       saver_(std::make_unique<BackgroundSaver>([this](const std::string& file) { ui_.saveFailed(file); })) {}
 
-Project::~Project() { saver_.reset(); }
+Project::~Project() {
+    saver_.reset();
+}
 
 void Project::start() {
     state_.current = {};
@@ -80,7 +86,9 @@ int Project::screenPosOf(int screenNo) const {
     return 0;
 }
 
-int Project::programLimit() const { return modelCode() == 161 ? 15 : kMaxPrograms; }
+int Project::programLimit() const {
+    return modelCode() == 161 ? 15 : kMaxPrograms;
+}
 
 ScreenNode* Project::currentScreen() {
     if (selected_.screen < 1 || selected_.screen > static_cast<int>(tree_.size()))
@@ -149,7 +157,9 @@ void Project::inittree(bool singleColourNow) {
     select({sp, pp, ap});
 }
 
-void Project::selectQuietly(NodeRef node) { selected_ = node; }
+void Project::selectQuietly(NodeRef node) {
+    selected_ = node;
+}
 
 void Project::select(NodeRef node) {
     if (node.screen < 1 || node.screen > static_cast<int>(tree_.size()))
@@ -160,7 +170,8 @@ void Project::select(NodeRef node) {
     if (node.program == 0)
         node.area = 0;
     else if (node.area < 0 ||
-             node.area > static_cast<int>(screen.programs[static_cast<std::size_t>(node.program - 1)].areas.size()))
+             node.area >
+                 static_cast<int>(screen.programs[static_cast<std::size_t>(node.program - 1)].areas.size()))
         return;
     selected_ = node;
     ui_.treeChanged();
@@ -393,18 +404,30 @@ void Project::delnode() {
     }
     std::string question;
     switch (selected_.level()) {
-    case 0: question = "要清空" + currentScreen()->text() + "吗？"; break;
-    case 1: question = "确实要删除该节目吗？"; break;
-    default: question = "确实要删除该分区吗？"; break;
+    case 0:
+        question = "要清空" + currentScreen()->text() + "吗？";
+        break;
+    case 1:
+        question = "确实要删除该节目吗？";
+        break;
+    default:
+        question = "确实要删除该分区吗？";
+        break;
     }
     state_.okFlag = 0;
     state_.okFlag = ui_.showmsg2(question) ? 1 : 0;
     if (!state_.okFlag)
         return;
     switch (selected_.level()) {
-    case 0: clearScreenContents(); break;
-    case 1: deleteProgram(); break;
-    default: deleteArea(); break;
+    case 0:
+        clearScreenContents();
+        break;
+    case 1:
+        deleteProgram();
+        break;
+    default:
+        deleteArea();
+        break;
     }
 }
 
@@ -559,7 +582,9 @@ void Project::savepdata(int screenPos) {
     saver_->start(std::move(job));
 }
 
-void Project::waitForSaves() { saver_->wait(); }
+void Project::waitForSaves() {
+    saver_->wait();
+}
 
 bool Project::loadtree(const fs::path& file) {
     std::string bytes;

@@ -6,7 +6,9 @@
 
 namespace brixel {
 
-void ScreenModel::clear() { *this = ScreenModel{}; }
+void ScreenModel::clear() {
+    *this = ScreenModel{};
+}
 
 void ScreenModel::inimydata(int p) {
     if (!validProgram(p))

@@ -78,7 +78,9 @@ struct ProgramRecord {
     BorderRecord header;
     std::array<BorderRecord, kMaxAreas> borders;
 
-    std::uint8_t byteAt(int i) const { return i < 16 ? header.b[i] : borders[(i - 16) / 16].b[(i - 16) % 16]; }
+    std::uint8_t byteAt(int i) const {
+        return i < 16 ? header.b[i] : borders[(i - 16) / 16].b[(i - 16) % 16];
+    }
     void setByte(int i, std::uint8_t v) {
         if (i < 16)
             header.b[i] = v;

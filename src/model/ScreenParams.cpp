@@ -12,13 +12,20 @@ struct Key {
 
 // The fourteen keys in the order they are written.
 constexpr Key kKeys[] = {
-    {"接口方式", &ScreenParams::linkMode},   {"横向点数高", &ScreenParams::widthCodeHi},
-    {"横向点数低", &ScreenParams::widthCodeLo}, {"纵向点数", &ScreenParams::heightCode},
-    {"数据极性", &ScreenParams::dataPolarity}, {"OE极性", &ScreenParams::oePolarity},
-    {"颜色", &ScreenParams::colourMode},       {"扫描方式", &ScreenParams::scanMode},
-    {"数据流向", &ScreenParams::dataFlow},     {"产品型号", &ScreenParams::modelIndex},
-    {"IP1", &ScreenParams::addr1},             {"IP2", &ScreenParams::addr2},
-    {"IP3", &ScreenParams::addr3},             {"IP4", &ScreenParams::addr4},
+    {"接口方式", &ScreenParams::linkMode},
+    {"横向点数高", &ScreenParams::widthCodeHi},
+    {"横向点数低", &ScreenParams::widthCodeLo},
+    {"纵向点数", &ScreenParams::heightCode},
+    {"数据极性", &ScreenParams::dataPolarity},
+    {"OE极性", &ScreenParams::oePolarity},
+    {"颜色", &ScreenParams::colourMode},
+    {"扫描方式", &ScreenParams::scanMode},
+    {"数据流向", &ScreenParams::dataFlow},
+    {"产品型号", &ScreenParams::modelIndex},
+    {"IP1", &ScreenParams::addr1},
+    {"IP2", &ScreenParams::addr2},
+    {"IP3", &ScreenParams::addr3},
+    {"IP4", &ScreenParams::addr4},
 };
 
 } // namespace
@@ -37,7 +44,13 @@ std::string_view modelNameOf(int modelIndex) {
 
 bool modelHasUsbDisk(std::uint8_t code) {
     switch (code) {
-    case 82: case 90: case 98: case 161: case 162: case 163: case 164:
+    case 82:
+    case 90:
+    case 98:
+    case 161:
+    case 162:
+    case 163:
+    case 164:
         return true;
     default:
         return false;
@@ -46,10 +59,12 @@ bool modelHasUsbDisk(std::uint8_t code) {
 
 std::array<std::uint8_t, 15> ScreenParams::bytes() const {
     return {screenNo, linkMode, widthCodeHi, widthCodeLo, heightCode, dataPolarity, oePolarity, colourMode,
-            scanMode, dataFlow, modelIndex, addr1,       addr2,      addr3,        addr4};
+            scanMode, dataFlow, modelIndex,  addr1,       addr2,      addr3,        addr4};
 }
 
-std::string screenSectionName(int screenNo) { return std::to_string(screenNo) + "号显示屏"; }
+std::string screenSectionName(int screenNo) {
+    return std::to_string(screenNo) + "号显示屏";
+}
 
 ScreenParams readScreenParams(const IniFile& settings, int screenNo) {
     ScreenParams p; // defaults

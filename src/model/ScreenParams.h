@@ -12,9 +12,10 @@ class IniFile;
 
 inline constexpr int kModelCount = 12;
 inline constexpr std::array<std::string_view, kModelCount> ModelNameTable = {
-    "2ZO10", "2ZI15", "2DA20", "2DO30", "2DA40", "2RE50", "2VU5R", "2ZU60", "VI-V1", "RU-R2", "VA-D3", "RU-D4"};
-inline constexpr std::array<std::uint8_t, kModelCount> ModelCodeTable = {18, 21, 34, 50, 66, 82, 90, 98, 161,
-                                                                         162, 163, 164};
+    "2ZO10", "2ZI15", "2DA20", "2DO30", "2DA40", "2RE50",
+    "2VU5R", "2ZU60", "VI-V1", "RU-R2", "VA-D3", "RU-D4"};
+inline constexpr std::array<std::uint8_t, kModelCount> ModelCodeTable = {18, 21, 34,  50,  66,  82,
+                                                                         90, 98, 161, 162, 163, 164};
 
 // Model code of a model index; indices outside the table (a hand-edited file) count as the default model.
 std::uint8_t modelCodeOf(int modelIndex);

@@ -67,7 +67,8 @@ void ScreenStore::rewriteList(const std::vector<int>& numbers, int selectedPos) 
     for (std::size_t i = 0; i < numbers.size(); ++i)
         list_.writeInt(kListSection, std::to_string(i + 1) + "节点显示屏序号", numbers[i]);
     int pos = std::clamp(selectedPos, 1, std::max(1, static_cast<int>(numbers.size())));
-    list_.writeInt(kListSection, kCurrentNoKey, numbers.empty() ? 1 : numbers[static_cast<std::size_t>(pos - 1)]);
+    list_.writeInt(kListSection, kCurrentNoKey,
+                   numbers.empty() ? 1 : numbers[static_cast<std::size_t>(pos - 1)]);
     list_.writeInt(kListSection, kCurrentPosKey, pos);
     list_.writeInt(kListSection, kCountKey, static_cast<long>(numbers.size()));
     setStoredSelection(1, 1);

@@ -27,26 +27,40 @@ AreaType areaTypeOf(std::string_view name) {
 
 std::string_view typeWord(AreaType type) {
     switch (type) {
-    case AreaType::Text: return kTextWord;
-    case AreaType::GraphicText: return kGraphicTextWord;
-    case AreaType::Clock: return kClockWord;
-    case AreaType::Dial: return kDialWord;
-    case AreaType::Timer: return kTimerWord;
-    case AreaType::Animation: return kAnimationWord;
-    case AreaType::None: break;
+    case AreaType::Text:
+        return kTextWord;
+    case AreaType::GraphicText:
+        return kGraphicTextWord;
+    case AreaType::Clock:
+        return kClockWord;
+    case AreaType::Dial:
+        return kDialWord;
+    case AreaType::Timer:
+        return kTimerWord;
+    case AreaType::Animation:
+        return kAnimationWord;
+    case AreaType::None:
+        break;
     }
     return {};
 }
 
 int areaImageIndex(AreaType type) {
     switch (type) {
-    case AreaType::Text: return 1;
-    case AreaType::GraphicText: return 2;
-    case AreaType::Dial: return 5;
-    case AreaType::Timer: return 17;
-    case AreaType::Animation: return 18;
-    case AreaType::Clock: return 19;
-    case AreaType::None: break;
+    case AreaType::Text:
+        return 1;
+    case AreaType::GraphicText:
+        return 2;
+    case AreaType::Dial:
+        return 5;
+    case AreaType::Timer:
+        return 17;
+    case AreaType::Animation:
+        return 18;
+    case AreaType::Clock:
+        return 19;
+    case AreaType::None:
+        break;
     }
     return 1;
 }

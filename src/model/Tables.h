@@ -8,19 +8,24 @@
 namespace brixel {
 
 inline constexpr std::array<std::string_view, 37> EffectNameTable = {
-    "静止显示", "随机", "飘雪", "冒泡", "立即显示", "连续左移", "连续右移", "向右覆盖", "向左覆盖", "画卷右展",
-    "画卷左展", "交叉移入(左右)", "交叉拉幕(左右)", "向上移入", "向下移入", "向上覆盖", "向下覆盖", "向上拉幕",
-    "向下拉幕", "向上镭射", "向下镭射", "上下闭合", "上下对开", "水平百叶(上下)", "水平百叶(下上)", "向左拉伸",
-    "向右拉伸", "向上拉伸", "向下拉伸", "左右闭合", "左右对开", "交叉移入(上下)", "交叉拉幕(上下)", "向左镭射",
-    "向右镭射", "画卷闭合", "画卷打开"};
+    "静止显示",       "随机",           "飘雪",           "冒泡",     "立即显示", "连续左移",
+    "连续右移",       "向右覆盖",       "向左覆盖",       "画卷右展", "画卷左展", "交叉移入(左右)",
+    "交叉拉幕(左右)", "向上移入",       "向下移入",       "向上覆盖", "向下覆盖", "向上拉幕",
+    "向下拉幕",       "向上镭射",       "向下镭射",       "上下闭合", "上下对开", "水平百叶(上下)",
+    "水平百叶(下上)", "向左拉伸",       "向右拉伸",       "向上拉伸", "向下拉伸", "左右闭合",
+    "左右对开",       "交叉移入(上下)", "交叉拉幕(上下)", "向左镭射", "向右镭射", "画卷闭合",
+    "画卷打开"};
 
 inline constexpr std::array<std::string_view, 15> DateFormatTable = {
-    "YYYY-MM-DD", "YYYY/MM/DD", "YYYY.MM.DD", "MM-DD-YYYY", "MM/DD/YYYY", "MM.DD.YYYY", "DD-MM-YYYY", "DD/MM/YYYY",
-    "DD.MM.YYYY", "YYYY年MM月DD日", "YY年MM月DD日", "MM月DD日", "YY-MM-DD", "YY/MM/DD", "YY.MM.DD"};
+    "YYYY-MM-DD",   "YYYY/MM/DD", "YYYY.MM.DD", "MM-DD-YYYY", "MM/DD/YYYY",
+    "MM.DD.YYYY",   "DD-MM-YYYY", "DD/MM/YYYY", "DD.MM.YYYY", "YYYY年MM月DD日",
+    "YY年MM月DD日", "MM月DD日",   "YY-MM-DD",   "YY/MM/DD",   "YY.MM.DD"};
 
-inline constexpr std::array<std::string_view, 4> TimeFormatTable = {"HH:MM:SS", "HH时MM分SS秒", "HH:MM", "HH时MM分"};
+inline constexpr std::array<std::string_view, 4> TimeFormatTable = {"HH:MM:SS", "HH时MM分SS秒", "HH:MM",
+                                                                    "HH时MM分"};
 
 // Width in dots of each flowing-border pattern 0..44.
+// clang-format off
 inline constexpr std::array<std::uint8_t, 45> BorderWidthTable = {
     1, 1, 1, 1, 1,          // 0-4
     2, 2, 2, 2,             // 5-8
@@ -32,6 +37,7 @@ inline constexpr std::array<std::uint8_t, 45> BorderWidthTable = {
     3, 3, 3,                // 32-34
     4, 4, 4, 4, 4, 4,       // 35-40
     7, 7, 7, 7};            // 41-44
+// clang-format on
 
 // Width of a border pattern; anything outside 0..44 is no border.
 inline int borderWidth(int pattern) {

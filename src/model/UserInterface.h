@@ -8,9 +8,9 @@ namespace brixel {
 
 // What the view has to redraw after a selection change.
 struct ViewRefresh {
-    bool screenReloaded = false;  // another screen's parameters and records were loaded
-    bool programRedraw = false;   // every area of the current programme must be drawn again
-    bool areaRedraw = false;      // only the selected area must be drawn again
+    bool screenReloaded = false; // another screen's parameters and records were loaded
+    bool programRedraw = false;  // every area of the current programme must be drawn again
+    bool areaRedraw = false;     // only the selected area must be drawn again
 };
 
 class UserInterface {

@@ -21,10 +21,16 @@ inline QRgb ledColour(int index) {
 }
 
 // A dot is unlit when it is exactly olive; any other dot is lit.
-inline bool isLit(QRgb pixel) { return (pixel & 0xFFFFFF) != (UnlitColour & 0xFFFFFF); }
+inline bool isLit(QRgb pixel) {
+    return (pixel & 0xFFFFFF) != (UnlitColour & 0xFFFFFF);
+}
 // A lit dot belongs to the red plane when its red byte is not zero ...
-inline bool litRed(QRgb pixel) { return isLit(pixel) && qRed(pixel) != 0; }
+inline bool litRed(QRgb pixel) {
+    return isLit(pixel) && qRed(pixel) != 0;
+}
 // ... and to the green plane when its green byte is not zero.
-inline bool litGreen(QRgb pixel) { return isLit(pixel) && qGreen(pixel) != 0; }
+inline bool litGreen(QRgb pixel) {
+    return isLit(pixel) && qGreen(pixel) != 0;
+}
 
 } // namespace brixel

@@ -35,11 +35,8 @@ TEST(Gb18030, EncodesGbkCharactersAsGbkBytesAndBack) {
         const char* utf8;
         const char* gbHex;
     } cases[] = {
-        {"节目", "BD DA C4 BF"},
-        {"文字1", "CE C4 D7 D6 31"},
-        {"号显示屏", "BA C5 CF D4 CA BE C6 C1"},
-        {"！", "A3 A1"},
-        {"abc", "61 62 63"},
+        {"节目", "BD DA C4 BF"}, {"文字1", "CE C4 D7 D6 31"}, {"号显示屏", "BA C5 CF D4 CA BE C6 C1"},
+        {"！", "A3 A1"},         {"abc", "61 62 63"},
     };
     for (const Case& c : cases) {
         std::string gb = toGb(c.utf8);
@@ -53,7 +50,10 @@ TEST(Gb18030, EncodesGbkCharactersAsGbkBytesAndBack) {
 
 TEST(Gb18030, DamagedBytesBecomeReplacementCharacters) {
     // 0xFF never starts a GB18030 sequence; a lead byte at the very end is cut off.
-    EXPECT_EQ(fromGb("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(fromGb("a\xFF"
+                     "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(fromGb("a\xBD"), "a\xEF\xBF\xBD");
 }
 
@@ -184,10 +184,10 @@ TEST(Bmp, TwentyFourBitFileLoadsBackPixelForPixel) {
     // 54-byte header, rows of 3 x 3 bytes padded to 12, bottom row first.
     ASSERT_EQ(bytes.size(), 54u + 24u);
     EXPECT_EQ(hex(bytes.substr(0, 2)), "42 4D");
-    EXPECT_EQ(hex(bytes.substr(28, 2)), "18 00");                     // 24 bits
-    EXPECT_EQ(hex(bytes.substr(38, 4)), "C4 0E 00 00");               // 3780 dots per metre
+    EXPECT_EQ(hex(bytes.substr(28, 2)), "18 00");                                // 24 bits
+    EXPECT_EQ(hex(bytes.substr(38, 4)), "C4 0E 00 00");                          // 3780 dots per metre
     EXPECT_EQ(hex(bytes.substr(54, 12)), "00 FF FF 00 00 00 56 34 12 00 00 00"); // row y = 1
-    EXPECT_EQ(hex(bytes.substr(66, 3)), "00 80 80");                  // olive as B G R
+    EXPECT_EQ(hex(bytes.substr(66, 3)), "00 80 80");                             // olive as B G R
 
     TempDir dir;
     ASSERT_TRUE(saveBmp(image, dir / "x.bmp").ok);

@@ -74,7 +74,9 @@ TEST(Brixelctl, RefusedImportsAndUsageErrors) {
     } cases[] = {
         {{"--home", h, "import", "--screen", "1", (home / "bad.led").string()}, 1, "节目文件出错!\n"},
         {{"--home", h, "import", "--screen", "9", kFixture.string()}, 1, "没有9号显示屏\n"},
-        {{"--home", h, "import", "--screen", "1", (home / "none.led").string()}, 1, "brixelctl: no such file"},
+        {{"--home", h, "import", "--screen", "1", (home / "none.led").string()},
+         1,
+         "brixelctl: no such file"},
         {{"--home", h, "import", kFixture.string()}, 2, "brixelctl: import needs"},
         {{"--home", h, "import", "--screen", "x", kFixture.string()}, 2, "brixelctl: --screen"},
         {{"--home", h, "frobnicate"}, 2, "brixelctl: unknown command"},

@@ -1,7 +1,7 @@
+#include "model/ItemLists.h"
 #include "base/AtomicFile.h"
 #include "base/Gb18030.h"
 #include "base/IniFile.h"
-#include "model/ItemLists.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 

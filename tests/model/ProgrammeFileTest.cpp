@@ -1,6 +1,6 @@
+#include "model/ProgrammeFile.h"
 #include "base/Gb18030.h"
 #include "base/Text.h"
-#include "model/ProgrammeFile.h"
 #include "model/Tables.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,27 @@ TEST(ProgrammeFile, OneEmptyProgrammeIsHeaderCountsAndProgrammeHeader) {
     ScreenModel m;
     m.inimydata(1);
     m.program(1).header.setPlaySeconds(300);
-    Lines expected = {"welcome to use LED屏显示系统！", "软件版本V2.2.5", "2026.12.8", "1", "0",
-                      "255", "0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "1", "44"};
+    Lines expected = {"welcome to use LED屏显示系统！",
+                      "软件版本V2.2.5",
+                      "2026.12.8",
+                      "1",
+                      "0",
+                      "255",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "1",
+                      "0",
+                      "0",
+                      "0",
+                      "0",
+                      "1",
+                      "44"};
     EXPECT_EQ(linesOf(m, {0}), expected);
 
     // GB bytes, CR LF between lines, nothing after the last.
@@ -159,7 +178,7 @@ TEST(ProgrammeFile, ANonNumericValueLeavesItsFieldAsItWas) {
     // Area record byte 9 (colour) is line 6 + 9; the text entry's count line is third from the end.
     lines[6 + 9] = "abc";
     lines[lines.size() - 2] = "many";
-    lines.back() = "1";        // read as the next entry's count ... there is none
+    lines.back() = "1"; // read as the next entry's count ... there is none
     ScreenModel target;
     target.area(1, 1).setColour(7);
     target.text(1, 1) = "kept";

@@ -41,7 +41,7 @@ TEST_F(ProjectTree, FirstStartHasOneScreenWithOneProgrammeAndWritesDefaultsAtClo
     project->close();
     IniFile settings(settingsFile(home.path()));
     const char* keys[] = {"接口方式", "横向点数高", "横向点数低", "纵向点数", "数据极性", "OE极性", "颜色",
-                          "扫描方式", "数据流向", "产品型号", "IP1", "IP2", "IP3", "IP4"};
+                          "扫描方式", "数据流向",   "产品型号",   "IP1",      "IP2",      "IP3",    "IP4"};
     const long defaults[] = {0, 0, 30, 2, 0, 0, 0, 2, 0, 2, 1, 2, 0, 0};
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(settings.readInt("1号显示屏", keys[i], -1), defaults[i]) << keys[i];

@@ -16,7 +16,9 @@ struct Rect {
 std::ostream& operator<<(std::ostream& os, const Rect& r) {
     return os << "(" << r.left << ", " << r.top << ") " << r.width << " x " << r.height;
 }
-Rect rectOf(const AreaRecord& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+Rect rectOf(const AreaRecord& r) {
+    return {r.left(), r.top(), r.width(), r.height()};
+}
 
 AppState stateFor(int widthCode, int heightCode, int headerPattern = kNoBorder) {
     AppState s;
@@ -72,7 +74,10 @@ TEST(Records, NewAreasGetTheirDefaults) {
         {"图文1", {1, 0, 0, 0, 16, 0, 0, 0, 63, 1, 13, 2, 3, 255, 0, 0}, {0, 0, 7, 0}, ""},
         {"时钟1", {1, 0, 0, 0, 16, 0, 0, 0, 79, 1, 1, 1, 0, 0, 2, 1}, {0, 1, 4, 0}, "2026-3-5"},
         {"表盘1", {255, 0, 0, 0, 32, 0, 0, 0, 31, 1, 1, 1, 1, 2, 2, 0}, {0, 1, 2, 0}, "北京"},
-        {"计时1", {8, 0, 0, 0, 16, 0, 0, 0, 71, 1, 85, 0, 0, 0, 0, 0}, {0, 1, 4, 0}, "2014-01-0100:00:00距离"},
+        {"计时1",
+         {8, 0, 0, 0, 16, 0, 0, 0, 71, 1, 85, 0, 0, 0, 0, 0},
+         {0, 1, 4, 0},
+         "2014-01-0100:00:00距离"},
         {"动画1", {1, 0, 0, 0, 16, 0, 0, 0, 63, 1, 4, 2, 0, 255, 1, 0}, {0, 0, 0, 0}, "动画1"},
     };
     for (const Case& c : cases) {
@@ -168,10 +173,10 @@ TEST(Records, AreasAreFittedInsideANewBorder) {
         Rect after;
     } cases[] = {
         {"文本1", {0, 0, 512, 32}, 3, {3, 3, 506, 26}},
-        {"文本1", {0, 0, 64, 16}, 3, {3, 3, 64, 16}},         // moved, size kept
-        {"文本1", {500, 20, 12, 12}, 2, {498, 18, 12, 12}},   // pushed back from the far edges
-        {"文本1", {100, 8, 64, 16}, 7, {100, 8, 64, 16}},     // already inside
-        {"表盘1", {0, 0, 32, 32}, 2, {2, 2, 28, 28}},          // made square again
+        {"文本1", {0, 0, 64, 16}, 3, {3, 3, 64, 16}},       // moved, size kept
+        {"文本1", {500, 20, 12, 12}, 2, {498, 18, 12, 12}}, // pushed back from the far edges
+        {"文本1", {100, 8, 64, 16}, 7, {100, 8, 64, 16}},   // already inside
+        {"表盘1", {0, 0, 32, 32}, 2, {2, 2, 28, 28}},       // made square again
         {"表盘1", {480, 0, 32, 32}, 7, {473, 7, 18, 18}},
     };
     for (const Case& c : cases) {

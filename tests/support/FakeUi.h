@@ -38,7 +38,7 @@ public:
     std::vector<std::string> editorsOpened;
     bool lastEditorNew = false;
     int canvasClears = 0;
-    bool answer = true;             // the answer to every question
+    bool answer = true; // the answer to every question
     std::deque<bool> passwordAnswers;
 
 private:
