@@ -72,10 +72,16 @@ bool readFile(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    // A read error (a folder where a file was expected, a failing disk) throws from the stream
+    // buffer whatever the stream's exception mask says: it is an unreadable file, not a crash.
+    try {
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return false;
+        bytes = std::move(data);
+    } catch (const std::ios_base::failure&) {
         return false;
-    bytes = std::move(data);
+    }
     return true;
 }
 

@@ -159,6 +159,16 @@ TEST(AtomicFile, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(bytes, "old");
 }
 
+TEST(AtomicFile, AFolderWhereAFileShouldBeReadsAsUnreadable) {
+    TempDir dir;
+    fs::create_directories(dir / "setting.ini");
+    std::string bytes = "kept";
+    EXPECT_FALSE(readFile(dir / "setting.ini", bytes));
+    EXPECT_EQ(bytes, "kept");
+    IniFile ini(dir / "setting.ini");
+    EXPECT_EQ(ini.readInt("1号显示屏", "颜色", 7), 7);
+}
+
 TEST(HomeFolder, OptionThenExecutableFolderThenXdg) {
     TempDir dir;
     EXPECT_EQ(resolveHomeFolder(dir.path() / "h", "/nonexistent"), dir.path() / "h");
