@@ -161,6 +161,13 @@ DatePart datePartAt(int x) {
 TimePart timePartAt(int x) {
     return x < 14 ? TimePart::Hours : x < 29 ? TimePart::Minutes : TimePart::Seconds;
 }
+// "YYYY-MM-DD" and "HH:MM:SS": a click on a separator's left half belongs to the part before it.
+DatePart datePartAtColumn(int column) {
+    return column <= 4 ? DatePart::Year : column <= 7 ? DatePart::Month : DatePart::Day;
+}
+TimePart timePartAtColumn(int column) {
+    return column <= 2 ? TimePart::Hours : column <= 5 ? TimePart::Minutes : TimePart::Seconds;
+}
 
 int daysInMonth(int year, int month) {
     switch (month) {

@@ -84,6 +84,10 @@ enum class TimePart { Hours, Minutes, Seconds };
 // The part of the date or time field under a click at x pixels.
 DatePart datePartAt(int x);
 TimePart timePartAt(int x);
+// The same by the cursor position (0 = before the first character) nearest to the click, for a
+// field whose font does not match the pixel limits above.
+DatePart datePartAtColumn(int column);
+TimePart timePartAtColumn(int column);
 // Steps one part by +1 or -1 within its range; a day beyond the month's length is lowered.
 std::string stepDate(std::string_view date, DatePart part, int delta);
 std::string stepTime(std::string_view time, TimePart part, int delta);

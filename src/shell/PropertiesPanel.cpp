@@ -474,11 +474,14 @@ bool PropertiesPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     if (event->type() == QEvent::MouseButtonPress && (watched == timerDate || watched == timerTime)) {
-        const int x = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+        // The part under the mouse is found by its characters: this font's digits are wider than
+        // those the pixel limits of datePartAt / timePartAt were made for.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int column = static_cast<QLineEdit*>(watched)->cursorPositionAt(at);
         if (watched == timerDate)
-            timerDatePart = static_cast<int>(datePartAt(x));
+            timerDatePart = static_cast<int>(datePartAtColumn(column));
         else
-            timerTimePart = static_cast<int>(timePartAt(x));
+            timerTimePart = static_cast<int>(timePartAtColumn(column));
     }
     return QWidget::eventFilter(watched, event);
 }

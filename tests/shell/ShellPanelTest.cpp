@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace brixel::test {
@@ -156,6 +157,47 @@ TEST_F(ShellPanel, TimerFields) {
     EXPECT_EQ(state().model.text(1, 1), "2014-02-0101:00:00");
     EXPECT_TRUE(panel->widthEdit->isReadOnly());
     EXPECT_TRUE(panel->heightEdit->isReadOnly());
+}
+
+// A click on the middle of a part's digits, wherever this font puts them.
+void clickColumn(QLineEdit* field, int column) {
+    int x = 0;
+    while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < column)
+        ++x;
+    ASSERT_LT(x, field->width());
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(x, field->height() / 2));
+}
+
+TEST_F(ShellPanel, TimerPartUnderTheMouseIsTheOneChanged) {
+    startWindow();
+    trigger("计时");
+    window->resize(1600, 900);
+    shell::PropertiesPanel* panel = window->panel();
+    // A desktop font larger than the one the pixel limits were made for.
+    QFont large = panel->timerDate->font();
+    large.setPixelSize(16);
+    panel->timerDate->setFont(large);
+    panel->timerTime->setFont(large);
+    panel->timerDate->setMinimumWidth(200);
+    panel->timerTime->setMinimumWidth(200);
+    struct Case {
+        QLineEdit* field;
+        int column;
+        QToolButton* up;
+        const char* expected;
+    } cases[] = {
+        {panel->timerDate, 2, panel->timerDateUp, "2015-01-0100:00:00距离"},
+        {panel->timerDate, 6, panel->timerDateUp, "2015-02-0100:00:00距离"},
+        {panel->timerDate, 9, panel->timerDateUp, "2015-02-0200:00:00距离"},
+        {panel->timerTime, 1, panel->timerTimeUp, "2015-02-0201:00:00距离"},
+        {panel->timerTime, 4, panel->timerTimeUp, "2015-02-0201:01:00距离"},
+        {panel->timerTime, 7, panel->timerTimeUp, "2015-02-0201:01:01距离"},
+    };
+    for (const Case& c : cases) {
+        clickColumn(c.field, c.column);
+        c.up->click();
+        EXPECT_EQ(state().model.text(1, 1), c.expected) << "column " << c.column;
+    }
 }
 
 TEST_F(ShellPanel, ProgrammePlayModeAndBorder) {
