@@ -13,17 +13,8 @@ using namespace brixel::test;
 
 namespace {
 
-const GifPalette kPalette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {255, 255, 255}, {128, 128, 128}};
-
-GifImageSpec image(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
-    GifImageSpec desc;
-    desc.left = left;
-    desc.top = top;
-    desc.width = width;
-    desc.height = height;
-    desc.indices = std::move(indices);
-    return desc;
-}
+const GifPalette kPalette = {{0, 0, 0},     {255, 0, 0},     {0, 255, 0},
+                             {255, 255, 0}, {255, 255, 255}, {128, 128, 128}};
 
 std::vector<std::uint8_t> ramp(std::size_t n, int colours) {
     std::vector<std::uint8_t> v(n);
@@ -46,31 +37,31 @@ int main(int argc, char** argv) {
     };
 
     // The last byte of each seed also picks the fuzz target's frame size; a trailer ';' gives 4 x 7.
-    save("colours", GifWriter(8, 2, kPalette).image(image(0, 0, 8, 2, ramp(16, 6))).finish());
+    save("colours", GifWriter(8, 2, kPalette).image(imageOf(0, 0, 8, 2, ramp(16, 6))).finish());
     save("depth2", GifWriter(4, 1, {{10, 10, 10}, {10, 10, 10}, {255, 255, 255}, {0, 0, 0}}, 0)
-                       .image(image(0, 0, 4, 1, {0, 1, 2, 3}))
+                       .image(imageOf(0, 0, 4, 1, {0, 1, 2, 3}))
                        .finish());
     {
         GifWriter gif(4, 1, {}, 0, 7);
-        GifImageSpec desc = image(0, 0, 4, 1, {0, 1, 2, 3});
+        GifImageSpec desc = imageOf(0, 0, 4, 1, {0, 1, 2, 3});
         desc.local = {{255, 0, 0}, {128, 128, 128}, {255, 255, 255}, {0, 0, 0}};
         save("local-table", gif.image(desc).finish());
     }
     {
         GifWriter gif(3, 1, kPalette);
         gif.control(0).fill(3, 1, 1);
-        gif.control(0, true, 3).image(image(0, 0, 3, 1, {3, 2, 3}));
+        gif.control(0, true, 3).image(imageOf(0, 0, 3, 1, {3, 2, 3}));
         save("transparent", gif.finish());
     }
     for (int disposal : {2, 3}) {
         GifWriter gif(4, 4, kPalette);
         gif.control(0).fill(4, 4, 3);
-        gif.control(disposal).image(image(1, 1, 2, 2, {1, 1, 1, 1}));
-        gif.control(0).image(image(0, 0, 1, 1, {2}));
+        gif.control(disposal).image(imageOf(1, 1, 2, 2, {1, 1, 1, 1}));
+        gif.control(0).image(imageOf(0, 0, 1, 1, {2}));
         save("disposal" + std::to_string(disposal), gif.finish());
     }
     {
-        GifImageSpec desc = image(0, 0, 10, 10, ramp(100, 4));
+        GifImageSpec desc = imageOf(0, 0, 10, 10, ramp(100, 4));
         desc.interlaced = true;
         save("interlaced", GifWriter(10, 10, kPalette).image(desc).finish());
     }
@@ -81,11 +72,11 @@ int main(int argc, char** argv) {
         save("frames120", gif.finish());
     }
     {
-        GifImageSpec desc = image(0, 0, 40, 30, ramp(1200, 6));
+        GifImageSpec desc = imageOf(0, 0, 40, 30, ramp(1200, 6));
         desc.coding = GifImageSpec::Coding::Literal;
         save("literal", GifWriter(40, 30, kPalette).image(desc).finish());
     }
-    save("lzw-large", GifWriter(64, 64, kPalette).image(image(0, 0, 64, 64, ramp(4096, 6))).finish());
+    save("lzw-large", GifWriter(64, 64, kPalette).image(imageOf(0, 0, 64, 64, ramp(4096, 6))).finish());
     save("comment", GifWriter(2, 1, kPalette)
                         .comment(std::string("Qomdrile\x0d\x00\x2c\x07\x01\x00Hi, you!;", 22))
                         .fill(2, 1, 1)
@@ -102,13 +93,13 @@ int main(int argc, char** argv) {
     }
     {
         // Just over 32768 bytes of data: the image is skipped, the next one read.
-        GifImageSpec desc = image(0, 0, 200, 146, ramp(29200, 6));
+        GifImageSpec desc = imageOf(0, 0, 200, 146, ramp(29200, 6));
         desc.coding = GifImageSpec::Coding::Literal;
         save("data-too-long", GifWriter(200, 146, kPalette).image(desc).fill(4, 4, 1).finish());
     }
     {
         GifWriter gif(4, 4, kPalette);
-        gif.fill(4, 4, 3).image(image(0, 0, 8, 2, ramp(16, 3))).fill(4, 4, 1);
+        gif.fill(4, 4, 3).image(imageOf(0, 0, 8, 2, ramp(16, 3))).fill(4, 4, 1);
         save("oversize", gif.finish());
         const std::string whole = gif.finish();
         save("cut", whole.substr(0, whole.size() / 2));

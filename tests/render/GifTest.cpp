@@ -17,6 +17,7 @@ using test::frameRows;
 using test::GifImageSpec;
 using test::GifPalette;
 using test::GifWriter;
+using test::imageOf;
 using Rows = std::vector<std::string>;
 
 // 0 black (the background), 1 red, 2 green (lum 150), 3 yellow (lum 226), 4 white, 5 grey (lum 128).
@@ -26,16 +27,6 @@ const GifPalette kPalette = {{0, 0, 0},     {255, 0, 0},     {0, 255, 0},
 GifFrames read(const std::string& bytes, int width, int height, bool twoColour = true) {
     return readGifFrames(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                          FrameTarget{width, height, twoColour});
-}
-
-GifImageSpec imageOf(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
-    GifImageSpec desc;
-    desc.left = left;
-    desc.top = top;
-    desc.width = width;
-    desc.height = height;
-    desc.indices = std::move(indices);
-    return desc;
 }
 
 GifImageSpec codesOf(int width, int height, std::vector<int> codes, int minCodeSize = 8) {

@@ -92,6 +92,17 @@ struct GifImageSpec {
     int minCodeSize = 8;
 };
 
+// An image of the given place and size with its colour indices in stored order.
+inline GifImageSpec imageOf(int left, int top, int width, int height, std::vector<std::uint8_t> indices) {
+    GifImageSpec desc;
+    desc.left = left;
+    desc.top = top;
+    desc.width = width;
+    desc.height = height;
+    desc.indices = std::move(indices);
+    return desc;
+}
+
 class GifWriter {
 public:
     // `sizeField` sets the size field of the screen's flags (the colour depth the reader uses; the
