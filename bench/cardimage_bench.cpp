@@ -33,7 +33,7 @@ struct Screen {
         fillFontList(state);
         for (int p = 1; p <= 16; ++p) {
             node.programs.push_back({});
-            state.model.inimydata(p);
+            state.model.clearProgramme(p);
             add(p, "文本1");
             add(p, "图文1");
             add(p, "时钟1");
@@ -56,35 +56,35 @@ struct Screen {
     void add(int p, const std::string& name) {
         auto& areas = node.programs[static_cast<std::size_t>(p - 1)].areas;
         areas.push_back(name);
-        initram(state, p, static_cast<int>(areas.size()), name);
+        giveAreaDefaults(state, p, static_cast<int>(areas.size()), name);
     }
 };
 
-void BM_PutparbufPutdatabuf(benchmark::State& bs) {
+void BM_ParameterBlocksAndDataImage(benchmark::State& bs) {
     Screen screen;
     const cardimage::EncodeContext context;
     cardimage::MemoryGauge gauge;
     for (auto _ : bs) {
         screen.state.dataLength = 0;
-        cardimage::inidatabuf(screen.state);
-        cardimage::putparbuf(screen.state, &screen.node);
+        cardimage::resetCardImage(screen.state);
+        cardimage::buildParameterBlocks(screen.state, &screen.node);
         gauge = cardimage::buildDataImage(screen.state, screen.node, context);
         benchmark::DoNotOptimize(screen.state.dataImage.data());
     }
     bs.counters["bytes"] = gauge.used;
     bs.counters["areas_cut"] = static_cast<double>(gauge.cutAreas().size());
 }
-BENCHMARK(BM_PutparbufPutdatabuf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterBlocksAndDataImage)->Unit(benchmark::kMillisecond);
 
-void BM_Putparbuf(benchmark::State& bs) {
+void BM_ParameterBlocks(benchmark::State& bs) {
     Screen screen;
     for (auto _ : bs) {
-        cardimage::inidatabuf(screen.state);
-        cardimage::putparbuf(screen.state, &screen.node);
+        cardimage::resetCardImage(screen.state);
+        cardimage::buildParameterBlocks(screen.state, &screen.node);
         benchmark::DoNotOptimize(screen.state.programParamBlocks.data());
     }
 }
-BENCHMARK(BM_Putparbuf)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParameterBlocks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

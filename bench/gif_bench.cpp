@@ -16,9 +16,9 @@ using namespace brixel;
 
 class SilentUi : public UserInterface {
 public:
-    void showmsg1(const std::string&) override {}
-    bool showmsg2(const std::string&) override { return true; }
-    bool showmsg3(int) override { return true; }
+    void showInformation(const std::string&) override {}
+    bool askYesNo(const std::string&) override { return true; }
+    bool askPassword(int) override { return true; }
     void setStatus(const std::string&) override {}
 };
 
@@ -67,7 +67,7 @@ BENCHMARK(BM_ReadGifFrames)
     ->Unit(benchmark::kMillisecond);
 
 // The whole conversion: reading the file, converting, writing fl0.bmp.
-void BM_Giftobmp(benchmark::State& state) {
+void BM_GifToFrameStrip(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "brixel-gif-bench";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "in.gif";
@@ -86,13 +86,13 @@ void BM_Giftobmp(benchmark::State& state) {
     SilentUi ui;
     FrameFields fields;
     for (auto _ : state) {
-        FrameConversion result = giftobmp(app, ui, dir, file, 1, 0, 1, fields);
+        FrameConversion result = convertGifToFrameStrip(app, ui, dir, file, 1, 0, 1, fields);
         if (result.frames != 100)
             state.SkipWithError("not 100 frames");
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_Giftobmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifToFrameStrip)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -36,8 +36,8 @@ AppState textAreaState() {
     state.params.heightCode = 2;   // 32
     state.currentScreenNo = 1;
     state.fontList = systemFontList();
-    state.model.inimydata(1);
-    initram(state, 1, 1, "文本1");
+    state.model.clearProgramme(1);
+    giveAreaDefaults(state, 1, 1, "文本1");
     AreaRecord& r = state.model.area(1, 1);
     r.setRight(kWidth - 1);
     r.setHeight(kHeight);
@@ -51,7 +51,7 @@ void BM_TextAreaCanvas(benchmark::State& bench) {
     AppState state = textAreaState();
     SlotImage slot;
     for (auto _ : bench) {
-        imgwbdis(state, 1, 1, 1, slot);
+        renderTextArea(state, 1, 1, 1, slot);
         benchmark::DoNotOptimize(slot.image.constBits());
     }
     bench.counters["areas/s"] = benchmark::Counter(double(bench.iterations()), benchmark::Counter::kIsRate);

@@ -162,11 +162,11 @@ const ScreenNode* currentScreenNode(const Project& project) {
     return &project.tree()[static_cast<std::size_t>(s - 1)];
 }
 
-void putparbuf(Project& project) {
-    putparbuf(project.state(), currentScreenNode(project));
+void buildParameterBlocks(Project& project) {
+    buildParameterBlocks(project.state(), currentScreenNode(project));
 }
 
-MemoryGauge putdatabuf(Project& project, const EncodeContext& context) {
+MemoryGauge buildDataImageForCurrentScreen(Project& project, const EncodeContext& context) {
     const ScreenNode* screen = currentScreenNode(project);
     if (!screen)
         return {};

@@ -45,16 +45,16 @@ struct MemoryGauge {
 };
 
 // Renders and packs every programme of `screen` into state.dataImage from state.dataLength on
-// (both as inidatabuf and the caller left them; putparbuf must have run). Writes the page counts
-// into the AreaRecords and the areas' records. The slot images keep the last programme's rendering.
+// (both as resetCardImage and the caller left them; buildParameterBlocks must have run). Writes the page
+// counts into the AreaRecords and the areas' records. The slot images keep the last programme's rendering.
 MemoryGauge buildDataImage(AppState& state, const ScreenNode& screen, const EncodeContext& context);
 
-// putdatabuf: buildDataImage for the current screen node of `project`, then the programme's areas
-// are drawn again (the second view flag cleared, the selection handler run again).
-MemoryGauge putdatabuf(Project& project, const EncodeContext& context);
+// buildDataImageForCurrentScreen: buildDataImage for the current screen node of `project`, then the
+// programme's areas are drawn again (the second view flag cleared, the selection handler run again).
+MemoryGauge buildDataImageForCurrentScreen(Project& project, const EncodeContext& context);
 
-// putparbuf for the current screen node of `project`.
-void putparbuf(Project& project);
+// buildParameterBlocks for the current screen node of `project`.
+void buildParameterBlocks(Project& project);
 
 // The current screen node of `project`, nullptr when there is none.
 const ScreenNode* currentScreenNode(const Project& project);

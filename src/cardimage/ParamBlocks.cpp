@@ -246,14 +246,14 @@ const std::uint8_t* blockOf(const AppState& state, int p) {
     return state.programParamBlocks.data() + kBlockSize * static_cast<std::size_t>(p - 1);
 }
 
-void inidatabuf(AppState& state) {
+void resetCardImage(AppState& state) {
     // Every block, not only the first programCount: a block left from an earlier build would
     // otherwise survive a change of the programme count.
     state.programParamBlocks.assign(kBlocksSize, kAbsent);
     state.dataImage.assign(kDataImageSize, kAbsent);
 }
 
-void putparbuf(AppState& state, const ScreenNode* screen) {
+void buildParameterBlocks(AppState& state, const ScreenNode* screen) {
     if (!screen)
         return;
     state.programCount = static_cast<int>(screen->programs.size());

@@ -32,12 +32,12 @@ struct AreaVisit {
 std::vector<AreaVisit> visitingOrder(const ScreenModel& model, int p, int areaCount);
 
 // Fills all 16 blocks and the whole data image with 0xFF, giving both buffers their full size.
-void inidatabuf(AppState& state);
+void resetCardImage(AppState& state);
 
 // Builds the blocks of the programmes of `screen` (the current screen node; nullptr: nothing).
 // Sets programCount to the screen's programme count; writes nothing unless it is 1..16. Sets
 // the effect byte of every animation area to 4.
-void putparbuf(AppState& state, const ScreenNode* screen);
+void buildParameterBlocks(AppState& state, const ScreenNode* screen);
 
 // Block p (1-based) of the state's blocks.
 std::uint8_t* blockOf(AppState& state, int p);

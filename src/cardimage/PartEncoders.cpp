@@ -211,7 +211,7 @@ Encoded encodeTimer(AppState& state, int p, int a, int s, const EncodeContext&) 
     surface.setClearBrush();
 
     const std::string& text = state.model.text(p, a);
-    caltime(state, timerTargetText(text));
+    computeTimerSpan(state, timerTargetText(text));
     const QString fixed = QString::fromStdString(timerFixedText(text));
 
     // The fixed text is drawn and stepped over whether or not the card is told to show it.

@@ -107,7 +107,7 @@ int commandImport(const fs::path& home, Args& args, std::ostream& err) {
         return 1;
     }
     project.select({pos, 0, 0});
-    if (!project.loadtree(*file))
+    if (!project.openProgrammeFile(*file))
         return 1;
     project.close();
     return ui.saveFailures() ? 1 : 0;

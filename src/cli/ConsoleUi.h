@@ -13,13 +13,13 @@ class ConsoleUi : public UserInterface {
 public:
     explicit ConsoleUi(std::ostream& err) : err_(err) {}
 
-    void showmsg1(const std::string& text) override {
+    void showInformation(const std::string& text) override {
         std::lock_guard lock(mutex_);
         err_ << text << '\n';
         ++messages_;
     }
-    bool showmsg2(const std::string&) override { return true; }
-    bool showmsg3(int) override { return false; }
+    bool askYesNo(const std::string&) override { return true; }
+    bool askPassword(int) override { return false; }
     void setStatus(const std::string&) override {}
     void saveFailed(const std::string& file) override {
         std::lock_guard lock(mutex_);

@@ -167,9 +167,9 @@ int commandExport(const fs::path& home, const std::vector<std::string>& args, st
 
     state.sendBusy = 1;
     state.dataLength = 0;
-    cardimage::inidatabuf(state);
-    cardimage::putparbuf(project);
-    const cardimage::MemoryGauge gauge = cardimage::putdatabuf(project, {home, {}});
+    cardimage::resetCardImage(state);
+    cardimage::buildParameterBlocks(project);
+    const cardimage::MemoryGauge gauge = cardimage::buildDataImageForCurrentScreen(project, {home, {}});
     state.sendBusy = 0;
     if (state.dataLength == 0) {
         err << "节目为空\n";

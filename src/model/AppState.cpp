@@ -11,7 +11,7 @@ int AppState::songTiIndex() const {
     return it == fontList.end() ? 0 : static_cast<int>(it - fontList.begin());
 }
 
-void initram(AppState& state, int p, int a, const std::string& name) {
+void giveAreaDefaults(AppState& state, int p, int a, const std::string& name) {
     if (!ScreenModel::valid(p, a))
         return;
     ScreenModel& m = state.model;

@@ -111,7 +111,7 @@ struct AppState {
     int displayHeight() const { return params.displayHeight(); }
 };
 
-// Gives the new area at (p, a) its default records (initram).
-void initram(AppState& state, int p, int a, const std::string& name);
+// Gives the new area at (p, a) its default records (giveAreaDefaults).
+void giveAreaDefaults(AppState& state, int p, int a, const std::string& name);
 
 } // namespace brixel

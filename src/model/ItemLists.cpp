@@ -82,7 +82,7 @@ void GraphicTextItems::rewrite() {
 
 std::optional<std::string> GraphicTextItems::add(std::string_view kind) {
     if (static_cast<int>(items_.size()) >= kMaxItems) {
-        ui_.showmsg1("图文分区中不能超过9个文件！");
+        ui_.showInformation("图文分区中不能超过9个文件！");
         return std::nullopt;
     }
     std::string name;
@@ -92,7 +92,7 @@ std::optional<std::string> GraphicTextItems::add(std::string_view kind) {
             name = candidate;
     }
     if (name.empty()) {
-        ui_.showmsg1("图文分区中不能超过3个" + std::string(kind) + "文件！");
+        ui_.showInformation("图文分区中不能超过3个" + std::string(kind) + "文件！");
         return std::nullopt;
     }
     items_.push_back(name);
@@ -198,7 +198,7 @@ void AnimationList::update() {
 
 std::optional<int> AnimationList::open(const fs::path& file) {
     if (static_cast<int>(entries_.size()) >= kMaxAnimationFiles) {
-        ui_.showmsg1("动画分区中不能超过" + std::to_string(kMaxAnimationFiles) + "个文件！");
+        ui_.showInformation("动画分区中不能超过" + std::to_string(kMaxAnimationFiles) + "个文件！");
         return std::nullopt;
     }
     std::error_code ec;
@@ -212,7 +212,7 @@ std::optional<int> AnimationList::open(const fs::path& file) {
 
 std::optional<fs::path> AnimationList::newAnimatedText() {
     if (static_cast<int>(entries_.size()) >= kMaxAnimationFiles) {
-        ui_.showmsg1("动画分区中不能超过" + std::to_string(kMaxAnimationFiles) + "个文件！");
+        ui_.showInformation("动画分区中不能超过" + std::to_string(kMaxAnimationFiles) + "个文件！");
         return std::nullopt;
     }
     std::string name;

@@ -67,7 +67,7 @@ void Project::start() {
     state_.linkState = 0;
     state_.params = store_->loadParams(store_->currentScreenNo());
     state_.model.clear();
-    inittree();
+    buildTree();
 }
 
 std::vector<int> Project::areaCounts(int screenPos) const {
@@ -104,7 +104,7 @@ int Project::currentProgramPos() const {
     return tree_[static_cast<std::size_t>(selected_.screen - 1)].programs.empty() ? 0 : 1;
 }
 
-void Project::inittree(bool singleColourNow) {
+void Project::buildTree(bool singleColourNow) {
     saver_->wait(); // the tree is read from the programme files
     state_.treeBusy = 1;
     tree_.clear();
@@ -145,7 +145,7 @@ void Project::inittree(bool singleColourNow) {
     state_.currentScreenNo = screen.number;
     if (state_.params.screenNo != screen.number)
         state_.params = store_->loadParams(screen.number);
-    loadppar();
+    loadScreenRecords();
     if (singleColourNow) {
         for (ProgramRecord& program : state_.model.programs) {
             program.header.setPattern(kNoBorder);
@@ -211,7 +211,7 @@ void Project::selectionChanged() {
         if (!state_.screenShrunk && loadedScreenNo_ != 0 && loadedScreenNo_ != screen.number) {
             int pos = screenPosOf(loadedScreenNo_);
             if (pos)
-                savepdata(pos);
+                saveProgrammeFileInBackground(pos);
         }
     }
     store_->setStoredSelection(sel.programPos, sel.areaPos);
@@ -219,15 +219,15 @@ void Project::selectionChanged() {
     WriteResult w = store_->saveList();
     if (!w.ok)
         ui_.saveFailed(w.path);
-    curjmshow();
+    refreshViewForSelection();
 }
 
-void Project::curjmshow() {
+void Project::refreshViewForSelection() {
     ViewRefresh what;
     const ScreenNode& screen = tree_[static_cast<std::size_t>(selected_.screen - 1)];
     if (!state_.viewFresh[0]) {
         state_.params = store_->loadParams(screen.number);
-        loadppar();
+        loadScreenRecords();
         what.screenReloaded = true;
     }
     state_.programCount = static_cast<int>(screen.programs.size());
@@ -239,7 +239,7 @@ void Project::curjmshow() {
     state_.viewFresh = {1, 1, 1};
 }
 
-void Project::loadppar() {
+void Project::loadScreenRecords() {
     const ScreenNode* screen = currentScreen();
     if (!screen)
         return;
@@ -252,7 +252,7 @@ void Project::loadppar() {
     if (!readFile(file, bytes)) {
         // Nothing stored yet: the screen's one empty programme.
         state_.model.clear();
-        state_.model.inimydata(1);
+        state_.model.clearProgramme(1);
         state_.programCount = 1;
         return;
     }
@@ -266,19 +266,19 @@ void Project::loadppar() {
         state_.programCount = content.programCount;
     } else {
         state_.model.clear();
-        state_.model.inimydata(1);
+        state_.model.clearProgramme(1);
         state_.programCount = 1;
     }
     if (!content.ok()) {
         // The file will be rewritten from what could be read; keep the damaged one beside it.
         copyFileAtomic(file, fs::path(file.string() + ".bak"));
-        ui_.showmsg1(std::string(kProgrammeFileError));
+        ui_.showInformation(std::string(kProgrammeFileError));
     }
 }
 
-void Project::addnode(std::string_view word) {
+void Project::addNode(std::string_view word) {
     if (!selected_.valid()) {
-        ui_.showmsg1("先选择显示屏!");
+        ui_.showInformation("先选择显示屏!");
         return;
     }
     if (word == kProgramWord) {
@@ -287,7 +287,7 @@ void Project::addnode(std::string_view word) {
     }
     int p = currentProgramPos();
     if (p == 0) {
-        ui_.showmsg1("先选择节目!");
+        ui_.showInformation("先选择节目!");
         return;
     }
     addArea(p, word);
@@ -300,12 +300,12 @@ void Project::addProgram() {
     const int count = static_cast<int>(screen->programs.size());
     const int limit = programLimit();
     if (count >= limit) {
-        ui_.showmsg1("每个屏最多只能添加" + std::to_string(limit) + "个节目!");
+        ui_.showInformation("每个屏最多只能添加" + std::to_string(limit) + "个节目!");
         return;
     }
     state_.programCount = count + 1;
     screen->programs.push_back(ProgramNode{});
-    state_.model.inimydata(count + 1);
+    state_.model.clearProgramme(count + 1);
     select({selected_.screen, count + 1, 0});
 }
 
@@ -315,7 +315,7 @@ void Project::addArea(int p, std::string_view word) {
         return;
     std::vector<std::string>& areas = screen->programs[static_cast<std::size_t>(p - 1)].areas;
     if (areas.size() > 10) {
-        ui_.showmsg1(limitMessage("个分区", 11));
+        ui_.showInformation(limitMessage("个分区", 11));
         return;
     }
     auto countOf = [&](std::string_view w) {
@@ -334,68 +334,68 @@ void Project::addArea(int p, std::string_view word) {
     std::string name;
     if (word == kTextWord) {
         if (texts >= 5)
-            ui_.showmsg1(limitMessage("个文本", 5));
+            ui_.showInformation(limitMessage("个文本", 5));
         else if (sum < sumLimit)
             name = std::string(kTextWord) + std::to_string(texts + 1);
         else
-            ui_.showmsg1(sumMessage);
+            ui_.showInformation(sumMessage);
     } else if (word == kClockWord) {
         if (clocks < clockLimit)
             name = std::string(kClockWord) + std::to_string(clocks + 1);
         else
-            ui_.showmsg1(limitMessage("个时钟", clockLimit));
+            ui_.showInformation(limitMessage("个时钟", clockLimit));
     } else if (word == kDialWord) {
         if (dials >= 2)
-            ui_.showmsg1(limitMessage("个表盘", 2));
+            ui_.showInformation(limitMessage("个表盘", 2));
         else
             name = std::string(kDialWord) + std::to_string(dials + 1);
     } else if (word == kGraphicTextWord) {
         if (sum >= sumLimit)
-            ui_.showmsg1(sumMessage);
+            ui_.showInformation(sumMessage);
         else if (graphics >= 3)
-            ui_.showmsg1(limitMessage("个图文", 3));
+            ui_.showInformation(limitMessage("个图文", 3));
         else
             name = std::string(kGraphicTextWord) + std::to_string(graphics + 1);
     } else if (word == kTimerWord) {
         if (timers >= 1)
-            ui_.showmsg1(limitMessage("个计时", 1));
+            ui_.showInformation(limitMessage("个计时", 1));
         else
             name = std::string(kTimerWord) + "1";
     } else if (word == kAnimationWord) {
         if (sum >= sumLimit)
-            ui_.showmsg1(sumMessage);
+            ui_.showInformation(sumMessage);
         else if (animations >= 1)
-            ui_.showmsg1(limitMessage("个动画", 1));
+            ui_.showInformation(limitMessage("个动画", 1));
         else
             name = std::string(kAnimationWord) + "1";
     } else {
-        ui_.showmsg1("重新添加分区!");
+        ui_.showInformation("重新添加分区!");
     }
     if (name.empty())
         return;
     areas.push_back(name);
     const int a = static_cast<int>(areas.size());
-    initram(state_, p, a, name);
+    giveAreaDefaults(state_, p, a, name);
     select({selected_.screen, p, a});
 }
 
 void Project::commandAddDial() {
     if (modelCode() == 18)
-        ui_.showmsg1("控制卡不支持表盘显示！");
+        ui_.showInformation("控制卡不支持表盘显示！");
     else if (state_.displayHeight() >= 24)
-        addnode(kDialWord);
+        addNode(kDialWord);
     else
-        ui_.showmsg1("显示屏尺寸不支持表盘显示！");
+        ui_.showInformation("显示屏尺寸不支持表盘显示！");
 }
 
 void Project::commandAddTimer() {
     if (modelCode() == 18)
-        ui_.showmsg1("控制卡不支持计时显示！");
+        ui_.showInformation("控制卡不支持计时显示！");
     else
-        addnode(kTimerWord);
+        addNode(kTimerWord);
 }
 
-void Project::delnode() {
+void Project::deleteSelectedNode() {
     if (!selected_.valid())
         return;
     if (state_.screenShrunk) {
@@ -415,7 +415,7 @@ void Project::delnode() {
         break;
     }
     state_.okFlag = 0;
-    state_.okFlag = ui_.showmsg2(question) ? 1 : 0;
+    state_.okFlag = ui_.askYesNo(question) ? 1 : 0;
     if (!state_.okFlag)
         return;
     switch (selected_.level()) {
@@ -435,7 +435,7 @@ void Project::newScreen() {
     if (!selected_.valid())
         return;
     select({selected_.screen, 0, 0});
-    delnode();
+    deleteSelectedNode();
 }
 
 void Project::clearScreenContents() {
@@ -542,14 +542,14 @@ void Project::deleteArea() {
         select({selected_.screen, p, a - 1});
     } else {
         selectQuietly({selected_.screen, p, 0});
-        state_.model.inimydata(p);
+        state_.model.clearProgramme(p);
         state_.viewFresh[1] = 0;
         ui_.treeChanged();
         selectionChanged();
     }
 }
 
-WriteResult Project::savejm(int screenPos) {
+WriteResult Project::saveProgrammeFile(int screenPos) {
     WriteResult result;
     if (screenPos < 1 || screenPos > static_cast<int>(tree_.size()))
         return result;
@@ -568,7 +568,7 @@ WriteResult Project::savejm(int screenPos) {
     return result;
 }
 
-void Project::savepdata(int screenPos) {
+void Project::saveProgrammeFileInBackground(int screenPos) {
     if (screenPos < 1 || screenPos > static_cast<int>(tree_.size()))
         return;
     const int n = tree_[static_cast<std::size_t>(screenPos - 1)].number;
@@ -586,7 +586,7 @@ void Project::waitForSaves() {
     saver_->wait();
 }
 
-bool Project::loadtree(const fs::path& file) {
+bool Project::openProgrammeFile(const fs::path& file) {
     std::string bytes;
     ScreenModel scratch = state_.model;
     ProgrammeReadOptions options;
@@ -598,12 +598,12 @@ bool Project::loadtree(const fs::path& file) {
         content.status = ProgrammeFileContent::Status::BadHeader;
     // A file that does not read whole is refused before anything changes.
     if (!content.ok()) {
-        ui_.showmsg1(std::string(kProgrammeFileError));
+        ui_.showInformation(std::string(kProgrammeFileError));
         return false;
     }
     ScreenNode* screen = currentScreen();
     if (!screen) {
-        ui_.showmsg1("先选中显示屏!");
+        ui_.showInformation("先选中显示屏!");
         return false;
     }
     const int sp = selected_.screen;
@@ -614,7 +614,7 @@ bool Project::loadtree(const fs::path& file) {
     batch_ = true;
     for (int p = 1; p <= content.programCount; ++p) {
         screen->programs.push_back(ProgramNode{});
-        state_.model.inimydata(p);
+        state_.model.clearProgramme(p);
     }
     for (int p = 1; p <= content.programCount; ++p) {
         selectQuietly({sp, p, 0});
@@ -636,7 +636,7 @@ fs::path Project::saveAs(fs::path target) {
     const ScreenNode* screen = currentScreen();
     if (!screen)
         return {};
-    WriteResult saved = savejm(selected_.screen);
+    WriteResult saved = saveProgrammeFile(selected_.screen);
     if (!saved.ok)
         return {};
     WriteResult copied = copyFileAtomic(programmeFile(home_, screen->number), target);
@@ -649,7 +649,7 @@ fs::path Project::saveAs(fs::path target) {
 
 void Project::close() {
     if (selected_.valid())
-        savejm(selected_.screen);
+        saveProgrammeFile(selected_.screen);
     saver_->wait();
     store_->setCurrentScreen(state_.currentScreenNo, state_.current.screenPos);
     WriteResult list = store_->saveList();

@@ -58,31 +58,31 @@ public:
     // Builds the tree from the screen list and the programme files, loads the current screen's
     // records and selects the remembered node. `singleColourNow`: the screen dialog turned a
     // two-colour screen into a one-colour one, so every border is removed.
-    void inittree(bool singleColourNow = false);
+    void buildTree(bool singleColourNow = false);
 
     // Selects a node and runs the selection change (unless the tree is busy).
     void select(NodeRef node);
     void selectionChanged();
 
     // Adds a programme ("节目") or an area (its type word) to the current programme.
-    void addnode(std::string_view typeWord);
+    void addNode(std::string_view typeWord);
     // The tool bar's "表盘" and "计时" commands, with their model and size checks.
     void commandAddDial();
     void commandAddTimer();
     // Deletes the selected node after asking.
-    void delnode();
+    void deleteSelectedNode();
     // "新建": clears the current screen after asking.
     void newScreen();
 
     // Synchronous save of the screen at `screenPos` (its records must be the ones in memory).
-    WriteResult savejm(int screenPos);
+    WriteResult saveProgrammeFile(int screenPos);
     // Background save of the screen at `screenPos` with a copy of the records in memory.
-    void savepdata(int screenPos);
+    void saveProgrammeFileInBackground(int screenPos);
     void waitForSaves();
     // Loads the current screen's records from its programme file.
-    void loadppar();
+    void loadScreenRecords();
     // "打开": replaces the current screen's programmes by those of a programme file.
-    bool loadtree(const std::filesystem::path& file);
+    bool openProgrammeFile(const std::filesystem::path& file);
     // "另存为": saves the selected screen, then copies its programme file to `target`
     // (extension made ".led"). Returns the name written, empty on failure.
     std::filesystem::path saveAs(std::filesystem::path target);
@@ -105,7 +105,7 @@ private:
     void clearScreenContents();
     void deleteProgram();
     void deleteArea();
-    void curjmshow();
+    void refreshViewForSelection();
     void selectQuietly(NodeRef node);
 
     std::filesystem::path home_;

@@ -10,7 +10,7 @@ void ScreenModel::clear() {
     *this = ScreenModel{};
 }
 
-void ScreenModel::inimydata(int p) {
+void ScreenModel::clearProgramme(int p) {
     if (!validProgram(p))
         return;
     for (int a = 1; a <= kMaxAreas; ++a) {

@@ -103,7 +103,7 @@ struct FontRecord {
     bool operator==(const FontRecord&) const = default;
 };
 
-// TMydata. A plain value: the background saver gets a complete copy.
+// Every programme and area record of one screen. A plain value: the background saver gets a complete copy.
 struct ScreenModel {
     std::array<std::array<std::string, kMaxAreas>, kMaxPrograms> names;
     std::array<std::array<std::string, kMaxAreas>, kMaxPrograms> texts;
@@ -130,7 +130,7 @@ struct ScreenModel {
     // Every name and text empty, every record byte 0.
     void clear();
     // Empties programme p (1..16; other values do nothing): no areas, no border, sequential play.
-    void inimydata(int p);
+    void clearProgramme(int p);
     // Moves every record of area (p, from) to (p, to): name, text, area, font and border records.
     void moveArea(int p, int from, int to);
     // Moves every record of programme `from` to `to`.

@@ -82,7 +82,7 @@ bool addScreen(ScreenStore& store, ScreenListEdit& list, ScreenParams& params, U
             break;
         }
     if (number == 0) {
-        ui.showmsg1("最多只能加" + std::to_string(kMaxScreens) + "块显示屏");
+        ui.showInformation("最多只能加" + std::to_string(kMaxScreens) + "块显示屏");
         return false;
     }
     list.numbers.push_back(number);
@@ -101,7 +101,7 @@ bool addScreen(ScreenStore& store, ScreenListEdit& list, ScreenParams& params, U
 
 bool deleteScreen(ScreenStore& store, ScreenListEdit& list, ScreenParams& params, UserInterface& ui) {
     if (list.numbers.size() < 2) {
-        ui.showmsg1("系统中至少要存在一块屏幕！");
+        ui.showInformation("系统中至少要存在一块屏幕！");
         return false;
     }
     int pos = std::clamp(list.selectedPos, 1, static_cast<int>(list.numbers.size()));

@@ -18,11 +18,11 @@ public:
     virtual ~UserInterface() = default;
 
     // Information box.
-    virtual void showmsg1(const std::string& text) = 0;
+    virtual void showInformation(const std::string& text) = 0;
     // Confirmation box: true for "确  定".
-    virtual bool showmsg2(const std::string& question) = 0;
+    virtual bool askYesNo(const std::string& question) = 0;
     // Password box for the given mode: true when the right password was typed.
-    virtual bool showmsg3(int passwordMode) = 0;
+    virtual bool askPassword(int passwordMode) = 0;
     // Status-bar panel 1.
     virtual void setStatus(const std::string& text) = 0;
 
@@ -30,7 +30,7 @@ public:
     virtual void treeChanged() {}
     // The selection changed; draw what `what` asks for.
     virtual void refreshView(const ViewRefresh& what) { (void)what; }
-    // Clear every slot image of the canvas (imgdel with 0).
+    // Clear every slot image of the canvas (hideSlots with 0).
     virtual void clearCanvas() {}
     // Hide the canvas image of one slot (1..15).
     virtual void hideSlot(int slotCode) { (void)slotCode; }
@@ -42,7 +42,7 @@ public:
     // A file could not be written. May be called from the background saver's thread.
     virtual void saveFailed(const std::string& file) {
         setStatus("保存失败：" + file);
-        showmsg1("保存失败：" + file);
+        showInformation("保存失败：" + file);
     }
 };
 

@@ -116,7 +116,7 @@ QRgb clockBackground(const AppState& state) {
     return state.previewRunning ? 0xFF000000 : UnlitColour;
 }
 
-bool imgwbdis(AppState& state, int p, int a, int s, SlotImage& out) {
+bool renderTextArea(AppState& state, int p, int a, int s, SlotImage& out) {
     if ((s < 1 || s > 3) && s != 14 && s != 15)
         return false;
     if (!ScreenModel::valid(p, a))
@@ -145,7 +145,8 @@ bool imgwbdis(AppState& state, int p, int a, int s, SlotImage& out) {
     return true;
 }
 
-bool imgtwdis(AppState& state, const fs::path& home, int p, int a, int s, SlotImage& out, PanelLists* lists) {
+bool renderGraphicTextArea(AppState& state, const fs::path& home, int p, int a, int s, SlotImage& out,
+                           PanelLists* lists) {
     if (s != 4 && s != 5 && s != 13)
         return false;
     if (!ScreenModel::valid(p, a))
@@ -182,7 +183,8 @@ bool imgtwdis(AppState& state, const fs::path& home, int p, int a, int s, SlotIm
     return true;
 }
 
-bool imgdhdis(AppState& state, const fs::path& home, int p, int a, int s, SlotImage& out, PanelLists* lists) {
+bool renderAnimationArea(AppState& state, const fs::path& home, int p, int a, int s, SlotImage& out,
+                         PanelLists* lists) {
     if (s != 12 || !ScreenModel::valid(p, a))
         return false;
     const AreaRecord& r = state.model.area(p, a);
@@ -216,7 +218,7 @@ bool imgdhdis(AppState& state, const fs::path& home, int p, int a, int s, SlotIm
     return true;
 }
 
-PanelLists imgxdis(AppState& state, const fs::path& home, int p, int a, int s) {
+PanelLists renderAreaIntoSlot(AppState& state, const fs::path& home, int p, int a, int s) {
     PanelLists lists;
     if (s < 1 || s > kSlotCount)
         return lists;
@@ -227,27 +229,27 @@ PanelLists imgxdis(AppState& state, const fs::path& home, int p, int a, int s) {
     case 3:
     case 14:
     case 15:
-        imgwbdis(state, p, a, s, slot);
+        renderTextArea(state, p, a, s, slot);
         break;
     case 4:
     case 5:
     case 13:
-        imgtwdis(state, home, p, a, s, slot, &lists);
+        renderGraphicTextArea(state, home, p, a, s, slot, &lists);
         break;
     case 6:
     case 7:
     case 8:
-        imgszdis(state, p, a, s, slot);
+        renderClockArea(state, p, a, s, slot);
         break;
     case 9:
     case 10:
-        imgbpdis(state, p, a, s, slot);
+        renderDialArea(state, p, a, s, slot);
         break;
     case 11:
-        imgjsdis(state, p, a, s, slot);
+        renderTimerArea(state, p, a, s, slot);
         break;
     case 12:
-        imgdhdis(state, home, p, a, s, slot, &lists);
+        renderAnimationArea(state, home, p, a, s, slot, &lists);
         break;
     default:
         break;

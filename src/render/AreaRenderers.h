@@ -52,29 +52,29 @@ std::filesystem::path areaFolderOf(const AppState& state, const std::filesystem:
 QRgb clockBackground(const AppState& state);
 
 // Text area (slots 1, 2, 3, 14, 15). The style bits of `out` accumulate as the style rule asks.
-bool imgwbdis(AppState& state, int p, int a, int s, SlotImage& out);
+bool renderTextArea(AppState& state, int p, int a, int s, SlotImage& out);
 
 // Graphic-text area (slots 4, 5, 13): the first page of the selected item's picture from the area
 // folder, or the placeholder "图文<n>" when the area has no items.
-bool imgtwdis(AppState& state, const std::filesystem::path& home, int p, int a, int s, SlotImage& out,
-              PanelLists* lists = nullptr);
+bool renderGraphicTextArea(AppState& state, const std::filesystem::path& home, int p, int a, int s,
+                           SlotImage& out, PanelLists* lists = nullptr);
 
 // Digital clock (slots 6, 7, 8). Writes the text shown into AreaTexts.
-bool imgszdis(AppState& state, int p, int a, int s, SlotImage& out);
+bool renderClockArea(AppState& state, int p, int a, int s, SlotImage& out);
 
 // Dial (slots 9, 10): the face, then the hands.
-bool imgbpdis(AppState& state, int p, int a, int s, SlotImage& out);
+bool renderDialArea(AppState& state, int p, int a, int s, SlotImage& out);
 
-// Timer (slot 11). Updates AppState::timerSpan through caltime.
-bool imgjsdis(AppState& state, int p, int a, int s, SlotImage& out);
+// Timer (slot 11). Updates AppState::timerSpan through computeTimerSpan.
+bool renderTimerArea(AppState& state, int p, int a, int s, SlotImage& out);
 
 // Animation area (slot 12): the first frame of the selected file's frame strip "fl<i>.bmp", or
 // the placeholder "动画1" when the strip is missing.
-bool imgdhdis(AppState& state, const std::filesystem::path& home, int p, int a, int s, SlotImage& out,
-              PanelLists* lists = nullptr);
+bool renderAnimationArea(AppState& state, const std::filesystem::path& home, int p, int a, int s,
+                         SlotImage& out, PanelLists* lists = nullptr);
 
-// The canvas's imgxdis: renders area (p, a) into AppState::slotImages[s] with the renderer of s.
+// The canvas's renderAreaIntoSlot: renders area (p, a) into AppState::slotImages[s] with the renderer of s.
 // Slot codes 0 and above 15 do nothing.
-PanelLists imgxdis(AppState& state, const std::filesystem::path& home, int p, int a, int s);
+PanelLists renderAreaIntoSlot(AppState& state, const std::filesystem::path& home, int p, int a, int s);
 
 } // namespace brixel

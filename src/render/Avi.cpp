@@ -198,8 +198,10 @@ VideoFrames readAviFrames(const std::filesystem::path& file, const FrameTarget& 
     return result;
 }
 
-FrameConversion avitobmp(AppState& state, UserInterface& ui, const std::filesystem::path& areaFolder,
-                         const std::filesystem::path& file, int p, int k, int a, FrameFields& fields) {
+FrameConversion convertAviToFrameStrip(AppState& state, UserInterface& ui,
+                                       const std::filesystem::path& areaFolder,
+                                       const std::filesystem::path& file, int p, int k, int a,
+                                       FrameFields& fields) {
     FrameConversion result;
     const FrameTarget target = frameTargetOf(state, p, a);
     if (!target.valid() || k < 0)

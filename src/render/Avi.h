@@ -28,10 +28,12 @@ QRgb reduceVideoColour(QRgb pixel, bool twoColour);
 // Reads the frames of the first video stream of an AVI file into a reduced strip for `target`.
 VideoFrames readAviFrames(const std::filesystem::path& file, const FrameTarget& target);
 
-// avitobmp: converts an AVI file into fl<k>.bmp of area (p, a), whose folder is `areaFolder`, and
-// gives the frame fields the number of frames. A file that cannot be opened as AVI, has no video
-// stream or whose first frame cannot be decoded changes nothing: the old strip and the fields stay.
-FrameConversion avitobmp(AppState& state, UserInterface& ui, const std::filesystem::path& areaFolder,
-                         const std::filesystem::path& file, int p, int k, int a, FrameFields& fields);
+// convertAviToFrameStrip: converts an AVI file into fl<k>.bmp of area (p, a), whose folder is `areaFolder`,
+// and gives the frame fields the number of frames. A file that cannot be opened as AVI, has no video stream
+// or whose first frame cannot be decoded changes nothing: the old strip and the fields stay.
+FrameConversion convertAviToFrameStrip(AppState& state, UserInterface& ui,
+                                       const std::filesystem::path& areaFolder,
+                                       const std::filesystem::path& file, int p, int k, int a,
+                                       FrameFields& fields);
 
 } // namespace brixel

@@ -134,7 +134,7 @@ QImage borderTile(int pattern, int colourIndex) {
     return tile.takeImage();
 }
 
-void drawingbk(Surface& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight) {
+void drawBorder(Surface& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight) {
     if (pattern < 0 || pattern >= kBorderPatternCount)
         return;
     const int x0 = topLeft.x(), y0 = topLeft.y(), x1 = bottomRight.x(), y1 = bottomRight.y();
@@ -180,9 +180,9 @@ void drawingbk(Surface& target, int pattern, int colourIndex, QPoint topLeft, QP
         copy(x0, y0, QRect(0, T - b - rest + 1, b, rest));
 }
 
-void drawingbk(QImage& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight) {
+void drawBorder(QImage& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight) {
     Surface surface(std::move(target));
-    drawingbk(surface, pattern, colourIndex, topLeft, bottomRight);
+    drawBorder(surface, pattern, colourIndex, topLeft, bottomRight);
     target = surface.takeImage();
 }
 
@@ -195,28 +195,28 @@ int areaCountOf(const AppState& state, int p) {
     return count;
 }
 
-void drawbk(const AppState& state, Surface& target) {
+void drawProgrammeBorders(const AppState& state, Surface& target) {
     const int p = state.current.programPos;
     if (!ScreenModel::validProgram(p))
         return;
     const BorderRecord& header = state.model.program(p).header;
     if (header.pattern() < kBorderPatternCount)
-        drawingbk(target, header.pattern(), header.colour(), QPoint(0, 0),
-                  QPoint(state.displayWidth() - 1, state.displayHeight() - 1));
+        drawBorder(target, header.pattern(), header.colour(), QPoint(0, 0),
+                   QPoint(state.displayWidth() - 1, state.displayHeight() - 1));
     const int count = areaCountOf(state, p);
     for (int a = 1; a <= count; ++a) {
         const BorderRecord& border = state.model.areaBorder(p, a);
         if (border.pattern() >= kBorderPatternCount)
             continue;
         const AreaRecord& r = state.model.area(p, a);
-        drawingbk(target, border.pattern(), border.colour(), QPoint(r.left(), r.top()),
-                  QPoint(r.right(), r.top() + r.height() - 1));
+        drawBorder(target, border.pattern(), border.colour(), QPoint(r.left(), r.top()),
+                   QPoint(r.right(), r.top() + r.height() - 1));
     }
 }
 
-void drawbk(const AppState& state, QImage& target) {
+void drawProgrammeBorders(const AppState& state, QImage& target) {
     Surface surface(std::move(target));
-    drawbk(state, surface);
+    drawProgrammeBorders(state, surface);
     target = surface.takeImage();
 }
 

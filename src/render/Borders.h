@@ -39,20 +39,20 @@ inline constexpr std::array<std::uint8_t, kBorderPatternCount> BorderPeriodTable
 // of fixed colour (patterns 27-44), '.' stays black.
 const std::vector<std::string_view>& borderPatternLines(int pattern);
 
-// The 40 x 40 tile with one repetition of each of the four strips, as drawingbk makes it.
+// The 40 x 40 tile with one repetition of each of the four strips, as drawBorder makes it.
 QImage borderTile(int pattern, int colourIndex);
 
 // Draws one border on `target` around the rectangle with corners `topLeft` and `bottomRight`
 // (both inclusive). Patterns outside 0..44 draw nothing.
-void drawingbk(Surface& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight);
-void drawingbk(QImage& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight);
+void drawBorder(Surface& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight);
+void drawBorder(QImage& target, int pattern, int colourIndex, QPoint topLeft, QPoint bottomRight);
 
 // Number of areas of programme p: the names from position 1 up to the first empty one.
 int areaCountOf(const AppState& state, int p);
 
 // Draws the border of the current programme around the whole display and every area's border of
 // that programme, onto `target` (the canvas, or the preview surface while the preview runs).
-void drawbk(const AppState& state, Surface& target);
-void drawbk(const AppState& state, QImage& target);
+void drawProgrammeBorders(const AppState& state, Surface& target);
+void drawProgrammeBorders(const AppState& state, QImage& target);
 
 } // namespace brixel

@@ -50,7 +50,7 @@ SlotKind slotKindOf(int slotCode);
 // `canvas` the display size, B the programme's border width.
 QRect sizedRect(const AreaDrag& d, int slotCode, int layout, QSize canvas, int B);
 
-// Keeps a rectangle inside the display less the border (saveimgrect's clamping).
+// Keeps a rectangle inside the display less the border (storeAreaRectangle's clamping).
 QRect clampToDisplay(QRect r, QSize canvas, int B);
 
 // "起点(x,y)=(" left ", " top ")" " " "长度" width ", " "高度" height

@@ -146,7 +146,7 @@ ClockPlacement placeClockParts(int parts, int layout, int W, int H, const ClockM
     return at;
 }
 
-bool imgszdis(AppState& state, int p, int a, int s, SlotImage& out) {
+bool renderClockArea(AppState& state, int p, int a, int s, SlotImage& out) {
     if (s < 6 || s > 8 || !ScreenModel::valid(p, a))
         return false;
     AreaRecord& r = state.model.area(p, a);

@@ -226,7 +226,7 @@ void drawDialHands(Surface& s, const DialGeometry& g, QRgb colour, QTime time) {
     s.polygon(hourHandPolygon(g, time));
 }
 
-bool imgbpdis(AppState& state, int p, int a, int s, SlotImage& out) {
+bool renderDialArea(AppState& state, int p, int a, int s, SlotImage& out) {
     if ((s != 9 && s != 10) || !ScreenModel::valid(p, a))
         return false;
     const QRect rect = areaRect(state.model.area(p, a));

@@ -69,10 +69,10 @@ struct DialFaceTexts {
     QRect date, week;
 };
 
-// bpfacedis: background text, date, weekday and the twelve hour marks.
+// background text, date, weekday and the twelve hour marks.
 DialFaceTexts drawDialFace(Surface& surface, const DialFace& face, const DialGeometry& g);
 
-// bphanddis: second, minute and hour hands in `colour` at `time`.
+// second, minute and hour hands in `colour` at `time`.
 void drawDialHands(Surface& surface, const DialGeometry& g, QRgb colour, QTime time);
 
 // The points of the minute and hour hands' polygons (for tests and the preview).

@@ -474,8 +474,10 @@ GifFrames readGifFrames(std::span<const std::uint8_t> file, const FrameTarget& t
     return GifConverter(file, target).run();
 }
 
-FrameConversion giftobmp(AppState& state, UserInterface& ui, const std::filesystem::path& areaFolder,
-                         const std::filesystem::path& file, int p, int k, int a, FrameFields& fields) {
+FrameConversion convertGifToFrameStrip(AppState& state, UserInterface& ui,
+                                       const std::filesystem::path& areaFolder,
+                                       const std::filesystem::path& file, int p, int k, int a,
+                                       FrameFields& fields) {
     FrameConversion result;
     const FrameTarget target = frameTargetOf(state, p, a);
     if (!target.valid() || k < 0)
@@ -494,7 +496,7 @@ FrameConversion giftobmp(AppState& state, UserInterface& ui, const std::filesyst
         ui.setStatus("不是GIF文件：" + name);
         return result;
     case GifStatus::TooLarge:
-        ui.showmsg1(kGifTooLargeMessage);
+        ui.showInformation(kGifTooLargeMessage);
         return result;
     case GifStatus::Damaged:
         if (gif.frames == 0) {

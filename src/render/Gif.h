@@ -66,10 +66,12 @@ std::size_t decodeGifLzw(std::span<const std::uint8_t> data, int minCodeSize, st
 // Converts the bytes of a GIF file into a frame strip for `target`.
 GifFrames readGifFrames(std::span<const std::uint8_t> file, const FrameTarget& target);
 
-// giftobmp: converts a GIF or ".gix" file into fl<k>.bmp of area (p, a), whose folder is
+// convertGifToFrameStrip: converts a GIF or ".gix" file into fl<k>.bmp of area (p, a), whose folder is
 // `areaFolder`, and gives the frame fields the number of frames. A file that is not a GIF, or
 // damaged before its first frame, or cannot be read, changes nothing.
-FrameConversion giftobmp(AppState& state, UserInterface& ui, const std::filesystem::path& areaFolder,
-                         const std::filesystem::path& file, int p, int k, int a, FrameFields& fields);
+FrameConversion convertGifToFrameStrip(AppState& state, UserInterface& ui,
+                                       const std::filesystem::path& areaFolder,
+                                       const std::filesystem::path& file, int p, int k, int a,
+                                       FrameFields& fields);
 
 } // namespace brixel

@@ -2,11 +2,11 @@
 
 namespace brixel {
 
-TLZWEncode::TLZWEncode() : dictionary_(std::size_t(kMaxCodes) << 8, 0) {
+LzwEncoder::LzwEncoder() : dictionary_(std::size_t(kMaxCodes) << 8, 0) {
     used_.reserve(kMaxCodes);
 }
 
-void TLZWEncode::resetDictionary() {
+void LzwEncoder::resetDictionary() {
     for (std::uint32_t index : used_)
         dictionary_[index] = 0;
     used_.clear();
@@ -15,7 +15,7 @@ void TLZWEncode::resetDictionary() {
     limit_ = 512;
 }
 
-void TLZWEncode::InitEncode() {
+void LzwEncoder::InitEncode() {
     resetDictionary();
     bits_ = 0;
     bitCount_ = 0;
@@ -27,7 +27,7 @@ void TLZWEncode::InitEncode() {
     started_ = true;
 }
 
-void TLZWEncode::writeCode(int code) {
+void LzwEncoder::writeCode(int code) {
     bits_ |= std::uint32_t(code) << bitCount_;
     bitCount_ += width_;
     while (bitCount_ >= 8) {
@@ -39,7 +39,7 @@ void TLZWEncode::writeCode(int code) {
     }
 }
 
-void TLZWEncode::Encode(std::span<const std::uint8_t> input) {
+void LzwEncoder::Encode(std::span<const std::uint8_t> input) {
     count_ = 0;
     if (out_.empty())
         out_.resize(kGrowStep);
@@ -79,7 +79,7 @@ void TLZWEncode::Encode(std::span<const std::uint8_t> input) {
     }
 }
 
-void TLZWEncode::FinishEncode() {
+void LzwEncoder::FinishEncode() {
     if (out_.empty())
         out_.resize(kGrowStep);
     if (started_) {

@@ -9,14 +9,14 @@
 
 namespace brixel {
 
-class TLZWEncode {
+class LzwEncoder {
 public:
     static constexpr int kClearCode = 256;
     static constexpr int kEndCode = 257;
     static constexpr int kFirstFreeCode = 258;
     static constexpr int kMaxCodes = 4096;
 
-    TLZWEncode();
+    LzwEncoder();
 
     // Starts a new code stream: the next `Encode` begins with a clear code. The dictionary, code
     // width and bit accumulator start afresh, so one coder can write several images.

@@ -66,7 +66,7 @@ bool timerSpanBetween(std::string_view text, const QDateTime& now, TimerSpan& sp
     return true;
 }
 
-bool caltime(AppState& state, std::string_view text) {
+bool computeTimerSpan(AppState& state, std::string_view text) {
     return timerSpanBetween(text, state.now(), state.timerSpan);
 }
 
@@ -104,7 +104,7 @@ std::vector<TimerUnit> timerUnits(const TimerSpan& span, int units) {
     return out;
 }
 
-bool imgjsdis(AppState& state, int p, int a, int s, SlotImage& out) {
+bool renderTimerArea(AppState& state, int p, int a, int s, SlotImage& out) {
     if (s != 11 || !ScreenModel::valid(p, a))
         return false;
     const AreaRecord& r = state.model.area(p, a);
@@ -118,7 +118,7 @@ bool imgjsdis(AppState& state, int p, int a, int s, SlotImage& out) {
     surface.setFontColour(ledColour(r.colour()));
 
     const std::string& text = state.model.text(p, a);
-    caltime(state, timerTargetText(text));
+    computeTimerSpan(state, timerTargetText(text));
     const QString fixed = QString::fromStdString(timerFixedText(text));
 
     const int b = ownBorderWidth(state, p, a);

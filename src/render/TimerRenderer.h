@@ -17,7 +17,7 @@ namespace brixel {
 // seconds between now and then (each a total count, whichever of the two is later). A text without
 // "-" at character 5, a blank at 11 and ":" at 14, or that names no real moment, leaves the span
 // as it was. Returns whether the span was set.
-bool caltime(AppState& state, std::string_view text);
+bool computeTimerSpan(AppState& state, std::string_view text);
 
 // The same computation for a given now.
 bool timerSpanBetween(std::string_view text, const QDateTime& now, TimerSpan& span);

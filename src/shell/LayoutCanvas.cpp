@@ -45,7 +45,7 @@ void LayoutCanvas::setZoom(int zoom) {
     Q_EMIT zoomChanged(zoom_);
 }
 
-void LayoutCanvas::imgdel(int s) {
+void LayoutCanvas::hideSlots(int s) {
     AppState& state = ctx_.state();
     auto hide = [&](int k) {
         SlotImage& slot = state.slotImages[static_cast<std::size_t>(k)];
@@ -64,7 +64,7 @@ void LayoutCanvas::imgdel(int s) {
     update();
 }
 
-void LayoutCanvas::imgxdis(int p, int a, int s) {
+void LayoutCanvas::renderAreaIntoSlot(int p, int a, int s) {
     if (s < 1 || s > kSlotCount)
         return;
     renderSlot(ctx_.state(), ctx_.project().home(), p, a, s);
@@ -86,12 +86,12 @@ void LayoutCanvas::bringToFront(int s) {
     update();
 }
 
-void LayoutCanvas::addpolyline(int s) {
+void LayoutCanvas::outlineSlot(int s) {
     selected_ = s;
     update();
 }
 
-void LayoutCanvas::clrflag() {
+void LayoutCanvas::cancelDrag() {
     dragging_ = false;
     dragSlot_ = 0;
     drag_ = AreaDrag{};
@@ -215,7 +215,7 @@ void LayoutCanvas::mousePressEvent(QMouseEvent* event) {
         panel_.beginDrag(mapToParent(event->position().toPoint()));
         return;
     }
-    clrflag();
+    cancelDrag();
     bringToFront(s);
     ctx_.selectSlot(s); // the tree's selection change redraws and outlines the area
     if (ctx_.state().current.areaPos == 0)
@@ -263,7 +263,7 @@ void LayoutCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (canvasDrag_) {
         canvasDrag_ = false;
         panel_.endDrag(mapToParent(event->position().toPoint()));
-        clrflag();
+        cancelDrag();
         return;
     }
     if (!dragging_)
@@ -277,7 +277,7 @@ void LayoutCanvas::mouseReleaseEvent(QMouseEvent* event) {
     setCursor(Qt::ArrowCursor);
 }
 
-void LayoutCanvas::saveimgrect(const QRect& r) {
+void LayoutCanvas::storeAreaRectangle(const QRect& r) {
     AppState& state = ctx_.state();
     const QRect c = clampToDisplay(r, display_, programmeBorder());
     const int p = state.current.programPos, a = state.current.areaPos;
@@ -298,10 +298,10 @@ void LayoutCanvas::finishMove() {
     const int s = dragSlot_;
     const QRect live = drag_.live;
     dragging_ = false;
-    saveimgrect(live);
+    storeAreaRectangle(live);
     AppState& state = ctx_.state();
-    imgxdis(state.current.programPos, state.current.areaPos, s);
-    addpolyline(s);
+    renderAreaIntoSlot(state.current.programPos, state.current.areaPos, s);
+    outlineSlot(s);
 }
 
 void LayoutCanvas::finishResize() {
@@ -311,13 +311,13 @@ void LayoutCanvas::finishResize() {
     const int layout = ScreenModel::valid(p, a) ? state.model.area(p, a).layout() : 0;
     const QRect sized = sizedRect(drag_, s, layout, display_, programmeBorder());
     dragging_ = false;
-    saveimgrect(sized);
+    storeAreaRectangle(sized);
     if (s == 12)
         ctx_.reconvertAnimation();
     else if (s == 4 || s == 5 || s == 13)
         ctx_.rerenderItems();
-    imgxdis(p, a, s);
-    addpolyline(s);
+    renderAreaIntoSlot(p, a, s);
+    outlineSlot(s);
 }
 
 void LayoutCanvas::wheelEvent(QWheelEvent* event) {
@@ -436,7 +436,7 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         case QEvent::MouseButtonRelease:
             endDrag(toPanel(event));
-            canvas_->clrflag();
+            canvas_->cancelDrag();
             return true;
         default:
             break;

@@ -28,15 +28,15 @@ public:
     int zoom() const { return zoom_; }
     void setZoom(int zoom);
 
-    // imgdel: s = 0 hides every slot image, 1..15 one of them.
-    void imgdel(int s);
-    // imgxdis: renders area (p, a) into slot s and shows it.
-    void imgxdis(int p, int a, int s);
+    // hideSlots: s = 0 hides every slot image, 1..15 one of them.
+    void hideSlots(int s);
+    // renderAreaIntoSlot: renders area (p, a) into slot s and shows it.
+    void renderAreaIntoSlot(int p, int a, int s);
     void showSlot(int s);
     void bringToFront(int s);
-    // addpolyline: outline slot s (0 = none, only the borders).
-    void addpolyline(int s);
-    void clrflag();
+    // outlineSlot: outline slot s (0 = none, only the borders).
+    void outlineSlot(int s);
+    void cancelDrag();
     int selectedSlot() const { return selected_; }
     bool pressed() const { return dragging_; }
 
@@ -65,7 +65,7 @@ private:
     void updateLabel(const QRect& r);
     void finishMove();
     void finishResize();
-    void saveimgrect(const QRect& r);
+    void storeAreaRectangle(const QRect& r);
     void applyCursor(ZoneCursor c);
 
     ShellContext& ctx_;

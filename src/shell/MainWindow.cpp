@@ -62,7 +62,7 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
     };
     tree_->onDelete = [this] {
         if (!state_.sendBusy)
-            project_->delnode();
+            project_->deleteSelectedNode();
     };
 
     // Display panel with the canvas, centre.
@@ -130,16 +130,16 @@ void MainWindow::buildCommands() {
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [&](const char* word) {
         const QString w = QString::fromUtf8(word);
-        bar->addAction(command(w, [this, w] { project_->addnode(w.toStdString()); }));
+        bar->addAction(command(w, [this, w] { project_->addNode(w.toStdString()); }));
     };
     bar->addAction(command(QStringLiteral("新建"), [this] { project_->newScreen(); }));
     bar->addAction(command(QStringLiteral("打开"), [this] {
         const QString file = boxes_->openFile(this, qs(home_.string()), QStringLiteral("节目(*.led)"));
         if (!file.isEmpty() && QFileInfo::exists(file))
-            project_->loadtree(file.toStdString());
+            project_->openProgrammeFile(file.toStdString());
     }));
     bar->addAction(command(QStringLiteral("保存"), [this] {
-        project_->savepdata(state_.current.screenPos);
+        project_->saveProgrammeFileInBackground(state_.current.screenPos);
         status(QStringLiteral("正在保存节目"));
     }));
     bar->addSeparator();
@@ -150,7 +150,7 @@ void MainWindow::buildCommands() {
     bar->addAction(command(QStringLiteral("表盘"), [this] { project_->commandAddDial(); }));
     bar->addAction(command(QStringLiteral("计时"), [this] { project_->commandAddTimer(); }));
     add("动画");
-    bar->addAction(command(QStringLiteral("删除"), [this] { project_->delnode(); }));
+    bar->addAction(command(QStringLiteral("删除"), [this] { project_->deleteSelectedNode(); }));
     bar->addSeparator();
     bar->addAction(command(QStringLiteral("预览"), [this] { notAvailable(QStringLiteral("预览")); }));
     bar->addAction(command(QStringLiteral("停止"), [this] { notAvailable(QStringLiteral("停止")); }));
@@ -177,7 +177,7 @@ void MainWindow::buildCommands() {
     QMenu* settings = menuBar()->addMenu(QStringLiteral("设置(&P)"));
     settings->addAction(command(QStringLiteral("屏参设置(&P)"), [this] {
         state_.passwordMode = 0;
-        state_.okFlag = showmsg3(state_.passwordMode) ? 1 : 0;
+        state_.okFlag = askPassword(state_.passwordMode) ? 1 : 0;
         if (state_.okFlag)
             runScreenDialog();
     }));
@@ -192,7 +192,7 @@ void MainWindow::buildCommands() {
         const QString text = QString::fromUtf8(item);
         control->addAction(command(text, [this, text] {
             if (state_.params.modelCode() == 18) {
-                showmsg1(std::string(modelNameOf(state_.params.modelIndex)) + "不支持该功能");
+                showInformation(std::string(modelNameOf(state_.params.modelIndex)) + "不支持该功能");
                 return;
             }
             notAvailable(text.left(4));
@@ -228,7 +228,7 @@ void MainWindow::buildCommands() {
         if (std::filesystem::exists(manual))
             QDesktopServices::openUrl(QUrl::fromLocalFile(qs(manual.string())));
         else
-            showmsg1("对不起，暂无说明");
+            showInformation("对不起，暂无说明");
     }));
     help->addAction(command(QStringLiteral("关于(&A)"), [this] {
         auto* about =
@@ -263,7 +263,7 @@ void MainWindow::start() {
     state_.params = project_->store().loadParams(project_->store().currentScreenNo());
     canvas_->setDisplaySize(state_.displayWidth(), state_.displayHeight());
     display_->strip()->clear();
-    panel_->initf3();
+    panel_->fillLists();
     project_->start();
     state_.linkState = 0;
     applyEnabling();
@@ -271,17 +271,17 @@ void MainWindow::start() {
 
 // --- UserInterface --------------------------------------------------------------------------------
 
-void MainWindow::showmsg1(const std::string& text) {
+void MainWindow::showInformation(const std::string& text) {
     boxes_->information(this, qs(text));
 }
 
-bool MainWindow::showmsg2(const std::string& question) {
+bool MainWindow::askYesNo(const std::string& question) {
     state_.okFlag = 0;
     state_.okFlag = boxes_->confirm(this, qs(question)) ? 1 : 0;
     return state_.okFlag;
 }
 
-bool MainWindow::showmsg3(int passwordMode) {
+bool MainWindow::askPassword(int passwordMode) {
     state_.okFlag = 0;
     state_.okFlag = boxes_->password(this, passwordMode) ? 1 : 0;
     return state_.okFlag;
@@ -324,33 +324,33 @@ void MainWindow::refreshView(const ViewRefresh& what) {
         panel_->refillModelLists();
         applyEnabling();
     }
-    panel_->updatef3();
+    panel_->showSelectedNode();
     canvas_->setDisplaySize(state_.displayWidth(), state_.displayHeight());
     const int p = state_.current.programPos, a = state_.current.areaPos;
     if (what.programRedraw) {
-        canvas_->imgdel(0);
+        canvas_->hideSlots(0);
         for (int k = 1; k <= currentAreaCount(); ++k)
-            canvas_->imgxdis(p, k, slotCode(state_.model.name(p, k)));
+            canvas_->renderAreaIntoSlot(p, k, slotCode(state_.model.name(p, k)));
     } else if (what.areaRedraw && a) {
-        canvas_->imgxdis(p, a, slotCode(state_.model.name(p, a)));
+        canvas_->renderAreaIntoSlot(p, a, slotCode(state_.model.name(p, a)));
     }
     if (a && ScreenModel::valid(p, a)) {
         const int s = slotCode(state_.model.name(p, a));
         canvas_->bringToFront(s);
         canvas_->showSlot(s);
-        canvas_->addpolyline(s);
+        canvas_->outlineSlot(s);
         if (!canvas_->pressed())
-            canvas_->clrflag();
+            canvas_->cancelDrag();
     } else {
-        canvas_->addpolyline(0);
+        canvas_->outlineSlot(0);
     }
 }
 
 void MainWindow::clearCanvas() {
-    canvas_->imgdel(0);
+    canvas_->hideSlots(0);
 }
 void MainWindow::hideSlot(int slotCode) {
-    canvas_->imgdel(slotCode);
+    canvas_->hideSlots(slotCode);
 }
 
 void MainWindow::openItemEditor(const std::string& item, bool newItem) {
@@ -365,8 +365,8 @@ void MainWindow::redrawSelectedArea() {
     if (!a || !ScreenModel::valid(p, a))
         return;
     const int s = slotCode(state_.model.name(p, a));
-    canvas_->imgxdis(p, a, s);
-    canvas_->addpolyline(s);
+    canvas_->renderAreaIntoSlot(p, a, s);
+    canvas_->outlineSlot(s);
 }
 
 void MainWindow::redrawProgramme() {
@@ -398,16 +398,16 @@ void MainWindow::selectSlot(int s) {
 }
 
 void MainWindow::reconvertAnimation() {
-    panel_->isdhchange();
+    panel_->reconvertAnimationsForNewSize();
 }
 void MainWindow::rerenderItems() {
-    panel_->istwchage();
+    panel_->rerenderItemsForNewSize();
 }
 
 // --- Screen dialog --------------------------------------------------------------------------------
 
 void MainWindow::runScreenDialog() {
-    project_->savepdata(state_.current.screenPos);
+    project_->saveProgrammeFileInBackground(state_.current.screenPos);
     project_->waitForSaves();
     bool singleColourNow = false;
     QSize oldSize;
@@ -419,10 +419,10 @@ void MainWindow::runScreenDialog() {
         singleColourNow = dialog.singleColourNow();
     }
     // Closing, whichever way: the tree again; a screen that became smaller loses its programmes.
-    project_->inittree(singleColourNow);
+    project_->buildTree(singleColourNow);
     if (state_.displayWidth() < oldSize.width() || state_.displayHeight() < oldSize.height()) {
         state_.screenShrunk = 1;
-        project_->delnode();
+        project_->deleteSelectedNode();
     }
     canvas_->setDisplaySize(state_.displayWidth(), state_.displayHeight());
     state_.screenShrunk = 0;

@@ -36,9 +36,9 @@ public:
     void start();
 
     // UserInterface
-    void showmsg1(const std::string& text) override;
-    bool showmsg2(const std::string& question) override;
-    bool showmsg3(int passwordMode) override;
+    void showInformation(const std::string& text) override;
+    bool askYesNo(const std::string& question) override;
+    bool askPassword(int passwordMode) override;
     void setStatus(const std::string& text) override;
     void treeChanged() override;
     void refreshView(const ViewRefresh& what) override;

@@ -538,10 +538,10 @@ void PropertiesPanel::afterSizeChange() {
         resizeContent();
         return;
     case AreaType::GraphicText:
-        istwchage();
+        rerenderItemsForNewSize();
         break;
     case AreaType::Animation:
-        isdhchange();
+        reconvertAnimationsForNewSize();
         break;
     default:
         break;
@@ -562,7 +562,7 @@ void PropertiesPanel::setPage(Page page) {
 
 // --- Filling ------------------------------------------------------------------------------------
 
-void PropertiesPanel::initf3() {
+void PropertiesPanel::fillLists() {
     filling_ = true;
     QStringList fonts;
     for (const std::string& f : ctx_.state().fontList)
@@ -650,7 +650,7 @@ void PropertiesPanel::applyColourRule() {
         forceSingleColour(s.model.area(p(), a()), s.model.name(p(), a()));
 }
 
-void PropertiesPanel::updatef3() {
+void PropertiesPanel::showSelectedNode() {
     AppState& s = ctx_.state();
     refillModelLists();
     filling_ = true;
@@ -903,7 +903,7 @@ void PropertiesPanel::showAnimation() {
     setIndex(animationSpeed, s.model.area(p(), a()).speed());
 }
 
-void PropertiesPanel::isdhchange() {
+void PropertiesPanel::reconvertAnimationsForNewSize() {
     AppState& s = ctx_.state();
     if (!ScreenModel::valid(p(), a()) || areaTypeOf(s.model.name(p(), a())) != AreaType::Animation)
         return;
@@ -917,7 +917,7 @@ void PropertiesPanel::isdhchange() {
     fillAnimationList();
 }
 
-void PropertiesPanel::istwchage() {
+void PropertiesPanel::rerenderItemsForNewSize() {
     // The items are pictures made by the content editors; without those editors the old pages stay.
     if (itemList->count())
         ctx_.status(QStringLiteral("图文内容需要内容编辑器重新生成，此功能尚不可用"));
@@ -1000,9 +1000,14 @@ void PropertiesPanel::borderChanged() {
             resizeTimer(s, p(), a());
             showPosition();
             break;
-        case AreaType::GraphicText: istwchage(); break;
-        case AreaType::Animation: isdhchange(); break;
-        default: break;
+        case AreaType::GraphicText:
+            rerenderItemsForNewSize();
+            break;
+        case AreaType::Animation:
+            reconvertAnimationsForNewSize();
+            break;
+        default:
+            break;
         }
     }
     ctx_.redrawProgramme();
@@ -1314,7 +1319,7 @@ void PropertiesPanel::connectControls() {
             return;
         auto list = anim();
         if (static_cast<int>(list.entries().size()) >= kMaxAnimationFiles) {
-            ctx_.ui().showmsg1("动画分区中不能超过10个文件！");
+            ctx_.ui().showInformation("动画分区中不能超过10个文件！");
             return;
         }
         const QString file =

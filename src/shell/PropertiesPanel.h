@@ -40,21 +40,21 @@ public:
 
     explicit PropertiesPanel(ShellContext& ctx, QWidget* parent = nullptr);
 
-    // initf3: fills the lists once.
-    void initf3();
+    // fillLists: fills the lists once.
+    void fillLists();
     // The effect and border-pattern lists follow the model class (model code 18 offers fewer).
     void refillModelLists();
-    // updatef3: shows the selected node.
-    void updatef3();
+    // showSelectedNode: shows the selected node.
+    void showSelectedNode();
     // The position fields from the record (after the canvas moved or resized the area).
     void showPosition();
     // Colour lists enabled (two-colour screen) or forced to red (single colour).
     void applyColourRule();
     Page page() const { return page_; }
-    // The animation list's files converted again for the area's new size (isdhchange).
-    void isdhchange();
-    // The graphic-text items rendered again at the area's new size (istwchage).
-    void istwchage();
+    // The animation list's files converted again for the area's new size (reconvertAnimationsForNewSize).
+    void reconvertAnimationsForNewSize();
+    // The graphic-text items rendered again at the area's new size (rerenderItemsForNewSize).
+    void rerenderItemsForNewSize();
 
     // The controls, public so that tests can drive them like a user.
     QGroupBox* typeGroup;

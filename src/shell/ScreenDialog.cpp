@@ -123,7 +123,7 @@ ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent)
     // Opening.
     AppState& s = ctx_.state();
     portName_ = s.params.portName();
-    loadpar();
+    showParameters();
     fillScreenList();
     oldSize_ = QSize(s.displayWidth(), s.displayHeight());
     nameField->setText(QString::fromStdString(screenSectionName(s.params.screenNo)));
@@ -171,7 +171,7 @@ ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent)
         if (addScreen(ctx_.project().store(), list_, st.params, ctx_.ui())) {
             st.currentScreenNo = st.params.screenNo;
             fillScreenList();
-            loadpar();
+            showParameters();
             oldSize_ = QSize(st.displayWidth(), st.displayHeight());
             st.screenShrunk = 1;
         }
@@ -181,7 +181,7 @@ ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent)
         if (deleteScreen(ctx_.project().store(), list_, st.params, ctx_.ui())) {
             st.currentScreenNo = st.params.screenNo;
             fillScreenList();
-            loadpar();
+            showParameters();
             oldSize_ = QSize(st.displayWidth(), st.displayHeight());
             st.screenShrunk = 1;
         }
@@ -202,7 +202,7 @@ void ScreenDialog::fillScreenList() {
     filling_ = false;
 }
 
-void ScreenDialog::loadpar() {
+void ScreenDialog::showParameters() {
     AppState& s = ctx_.state();
     ScreenParams& p = s.params;
     filling_ = true;
@@ -293,7 +293,7 @@ void ScreenDialog::screenChosen(int row) {
     ScreenStore& store = ctx_.project().store();
     s.params = store.loadParams(number);
     portName_ = s.params.portName();
-    loadpar();
+    showParameters();
     store.setCurrentScreen(number, row + 1);
     store.setStoredSelection(1, 1);
     WriteResult w = store.saveList();

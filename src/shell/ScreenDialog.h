@@ -45,7 +45,7 @@ public:
     QPushButton *loadButton, *cancelButton, *readBackButton;
 
 private:
-    void loadpar();
+    void showParameters();
     void fillHeights();
     void fillWidths();
     void fillDataFlows();

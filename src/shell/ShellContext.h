@@ -28,10 +28,10 @@ public:
     virtual void redrawProgramme() = 0;
     // The canvas moved or resized the selected area: the panel's fields follow.
     virtual void areaRectChanged() = 0;
-    // Selects the area of a slot under the current programme (selareanode).
+    // Selects the area of a slot under the current programme.
     virtual void selectSlot(int slotCode) = 0;
-    // After a resize: the animation files are converted again (isdhchange), the graphic-text items
-    // rendered again (istwchage).
+    // After a resize: the animation files are converted again (reconvertAnimationsForNewSize), the
+    // graphic-text items rendered again (rerenderItemsForNewSize).
     virtual void reconvertAnimation() = 0;
     virtual void rerenderItems() = 0;
 };

@@ -16,11 +16,11 @@ namespace brixel::shell {
 void renderSlot(AppState& state, const std::filesystem::path& home, int p, int a, int s) {
     if (s < 1 || s > kSlotCount || !ScreenModel::valid(p, a))
         return;
-    brixel::imgxdis(state, home, p, a, s);
+    brixel::renderAreaIntoSlot(state, home, p, a, s);
 }
 
 void drawBorders(const AppState& state, QImage& canvas) {
-    drawbk(state, canvas);
+    drawProgrammeBorders(state, canvas);
 }
 
 void installShellPictures(const std::filesystem::path& home, UserInterface& ui) {
@@ -35,9 +35,9 @@ int convertAnimationFile(AppState& state, UserInterface& ui, const std::filesyst
     FrameFields fields;
     FrameConversion result;
     if (ext == QStringLiteral(".gif") || ext == QStringLiteral(".gix"))
-        result = giftobmp(state, ui, areaFolder, file, p, k, a, fields);
+        result = convertGifToFrameStrip(state, ui, areaFolder, file, p, k, a, fields);
     else if (ext == QStringLiteral(".avi"))
-        result = avitobmp(state, ui, areaFolder, file, p, k, a, fields);
+        result = convertAviToFrameStrip(state, ui, areaFolder, file, p, k, a, fields);
     return result.frames;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Glue between the windows and the renderers: an area drawn into its slot image (imgxdis), the
-// borders on the canvas picture (drawbk), the installed pictures, and animation files converted
+// Glue between the windows and the renderers: an area drawn into its slot image (renderAreaIntoSlot), the
+// borders on the canvas picture (drawProgrammeBorders), the installed pictures, and animation files converted
 // into frame strips.
 
 #include <QImage>

@@ -31,7 +31,7 @@ struct CardScreen {
     int addProgram() {
         screen.programs.push_back({});
         const int p = static_cast<int>(screen.programs.size());
-        state.model.inimydata(p);
+        state.model.clearProgramme(p);
         return p;
     }
 
@@ -40,7 +40,7 @@ struct CardScreen {
         auto& areas = screen.programs[static_cast<std::size_t>(p - 1)].areas;
         areas.push_back(name);
         const int a = static_cast<int>(areas.size());
-        initram(state, p, a, name);
+        giveAreaDefaults(state, p, a, name);
         return a;
     }
 
@@ -56,8 +56,8 @@ struct CardScreen {
 
     void buildBlocks() {
         state.programCount = static_cast<int>(screen.programs.size());
-        cardimage::inidatabuf(state);
-        cardimage::putparbuf(state, &screen);
+        cardimage::resetCardImage(state);
+        cardimage::buildParameterBlocks(state, &screen);
     }
 
     Bytes block(int p, std::size_t at, std::size_t n) const {

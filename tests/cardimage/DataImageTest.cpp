@@ -75,20 +75,20 @@ TEST(DataImage, ProgrammesFollowEachOtherInVisitingOrder) {
     EXPECT_EQ(g.areas[2].offset, 256u);
 }
 
-TEST(DataImage, PutdatabufRedrawsTheSelectedProgramme) {
+TEST(DataImage, BuildDataImageRedrawsTheSelectedProgramme) {
     TempDir home;
     FakeUi ui;
     AppState state;
     Project project(home.path(), state, ui);
     project.start();
-    project.addnode(kTextWord);
+    project.addNode(kTextWord);
     ui.refreshes.clear();
 
     state.dataLength = 0;
-    cardimage::inidatabuf(state);
-    cardimage::putparbuf(project);
+    cardimage::resetCardImage(state);
+    cardimage::buildParameterBlocks(project);
     EXPECT_EQ(state.programCount, 1);
-    MemoryGauge g = cardimage::putdatabuf(project, {home.path(), {}});
+    MemoryGauge g = cardimage::buildDataImageForCurrentScreen(project, {home.path(), {}});
     EXPECT_EQ(state.dataLength, 128u); // "文本1" in 宋体 12 fits one 64 x 16 page
     EXPECT_EQ(g.used, 128u);
     ASSERT_FALSE(ui.refreshes.empty());

@@ -297,26 +297,26 @@ TEST(ParamBlocks, EveryColourIsAbsentOnOneColour) {
 TEST(ParamBlocks, NoBlockWithoutScreenOrWithATooLongProgrammeList) {
     CardScreen s;
     s.state.programCount = 3;
-    cardimage::inidatabuf(s.state);
-    cardimage::putparbuf(s.state, nullptr);
+    cardimage::resetCardImage(s.state);
+    cardimage::buildParameterBlocks(s.state, nullptr);
     EXPECT_EQ(s.state.programCount, 3);
 
     s.screen.programs.resize(17);
-    cardimage::putparbuf(s.state, &s.screen);
+    cardimage::buildParameterBlocks(s.state, &s.screen);
     EXPECT_EQ(s.state.programCount, 17);
     for (int p = 1; p <= 16; ++p)
         EXPECT_EQ(s.block(p, 0, 544), ff(544));
 
     s.screen.programs.clear();
-    cardimage::putparbuf(s.state, &s.screen);
+    cardimage::buildParameterBlocks(s.state, &s.screen);
     EXPECT_EQ(s.state.programCount, 0);
 }
 
-TEST(ParamBlocks, InidatabufClearsEveryBlockAndTheImage) {
+TEST(ParamBlocks, ResetCardImageClearsEveryBlockAndTheImage) {
     CardScreen s;
     s.state.programParamBlocks.assign(100, 0);
     s.state.dataImage.assign(5, 0);
-    cardimage::inidatabuf(s.state);
+    cardimage::resetCardImage(s.state);
     EXPECT_EQ(s.state.programParamBlocks, ff(16 * 544));
     EXPECT_EQ(s.state.dataImage.size(), 655360u);
     EXPECT_EQ(s.state.dataImage.front(), 0xFF);

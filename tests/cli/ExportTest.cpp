@@ -50,7 +50,7 @@ void makeHome(const fs::path& home, int modelIndex, const std::vector<std::strin
     Project project(home, state, ui);
     project.start();
     for (const std::string& text : texts) {
-        project.addnode(kTextWord);
+        project.addNode(kTextWord);
         const int a = project.selectedNode().area;
         state.model.text(1, a) = text;
     }

@@ -49,13 +49,13 @@ ScreenFixture::ScreenFixture(const fs::path& home, int number, int modelIndex, i
 int ScreenFixture::addProgramme() {
     counts_.push_back(0);
     const int p = static_cast<int>(counts_.size());
-    state_.model.inimydata(p);
+    state_.model.clearProgramme(p);
     return p;
 }
 
 int ScreenFixture::addArea(int p, const std::string& name, int left, int top, int width, int height) {
     const int a = ++counts_[static_cast<std::size_t>(p - 1)];
-    initram(state_, p, a, name);
+    giveAreaDefaults(state_, p, a, name);
     AreaRecord& r = state_.model.area(p, a);
     r.setLeft(left);
     r.setTop(top);

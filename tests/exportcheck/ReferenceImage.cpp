@@ -680,7 +680,7 @@ private:
         const std::string text = toGb(model().text(p, a));
         const std::string target = fromGb(text.substr(0, std::min<std::size_t>(10, text.size()))) + " " +
                                    (text.size() > 10 ? fromGb(text.substr(10, 8)) : std::string());
-        caltime(state_, target);
+        computeTimerSpan(state_, target);
         const QString fixed = text.size() > 18 ? qs(fromGb(text.substr(18))) : QString();
 
         int x = 0, y = 0;

@@ -21,7 +21,7 @@ std::string contentOf(const fs::path& file) {
 class Lists : public ::testing::Test {
 protected:
     void SetUp() override {
-        state.model.inimydata(1);
+        state.model.clearProgramme(1);
         folder = dir.path() / "图文1";
     }
     GraphicTextItems items() { return GraphicTextItems(state, ui, folder, 1, 1); }

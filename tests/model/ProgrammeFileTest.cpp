@@ -26,7 +26,7 @@ Lines concat(std::initializer_list<Lines> parts) {
 
 TEST(ProgrammeFile, OneEmptyProgrammeIsHeaderCountsAndProgrammeHeader) {
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     m.program(1).header.setPlaySeconds(300);
     Lines expected = {"welcome to use LED屏显示系统！",
                       "软件版本V2.2.5",
@@ -66,7 +66,7 @@ TEST(ProgrammeFile, OneEmptyProgrammeIsHeaderCountsAndProgrammeHeader) {
 
 TEST(ProgrammeFile, TextEntriesCountTheirLines) {
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     m.name(1, 1) = "文本1";
     m.text(1, 1) = "一\r\n二\r\n三";
     m.name(1, 2) = "文本2";
@@ -132,7 +132,7 @@ TEST(ProgrammeFile, EveryFieldSurvivesTheRoundTrip) {
 TEST(ProgrammeFile, HeaderAndCountFaults) {
     using S = ProgrammeFileContent::Status;
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     Lines good = linesOf(m, {0});
     struct Case {
         const char* what;
@@ -170,7 +170,7 @@ TEST(ProgrammeFile, HeaderAndCountFaults) {
 
 TEST(ProgrammeFile, ANonNumericValueLeavesItsFieldAsItWas) {
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     m.name(1, 1) = "时钟1";
     m.area(1, 1).setColour(2);
     m.text(1, 1) = "2026-1-1";
@@ -191,7 +191,7 @@ TEST(ProgrammeFile, ANonNumericValueLeavesItsFieldAsItWas) {
 
 TEST(ProgrammeFile, ValuesAboveAByteKeepTheLowByteAndLineBreaksNeverSplitOneLineTexts) {
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     m.name(1, 1) = "表盘1";
     m.text(1, 1) = "北\r\n京";
     Lines lines = linesOf(m, {1});

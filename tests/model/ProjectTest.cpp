@@ -61,7 +61,7 @@ TEST_F(ProjectTree, ProgrammeLimitDependsOnTheModel) {
         setScreen(1, c.modelIndex);
         startProject();
         for (int i = 0; i < 20; ++i)
-            project->addnode("节目");
+            project->addNode("节目");
         EXPECT_EQ(programs(), c.limit);
         EXPECT_EQ(ui.lastMessage(), "每个屏最多只能添加" + std::to_string(c.limit) + "个节目!");
         EXPECT_EQ(state.programCount, c.limit);
@@ -102,11 +102,11 @@ TEST_F(ProjectTree, AreaLimitsAndTheirMessages) {
         setScreen(1, c.modelIndex);
         startProject();
         for (const char* w : c.adds)
-            project->addnode(w);
+            project->addNode(w);
         ASSERT_TRUE(ui.messages.empty()) << ui.lastMessage();
         Names before = areas(1, 1);
         EXPECT_EQ(before.size(), c.adds.size());
-        project->addnode(c.refused);
+        project->addNode(c.refused);
         EXPECT_EQ(ui.takeMessages(), Names{c.message}) << c.refused;
         EXPECT_EQ(areas(1, 1), before);
         project.reset();
@@ -157,7 +157,7 @@ TEST_F(ProjectTree, DeletingAnAreaShiftsNamesAndRecords) {
         state.model.areaBorder(1, a).setPattern(static_cast<std::uint8_t>(a));
     }
     project->select({1, 1, 1});
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_EQ(ui.questions, Names{"确实要删除该分区吗？"});
     EXPECT_EQ(ui.hiddenSlots, std::vector<int>{1});
     EXPECT_EQ(areas(1, 1), (Names{"时钟1", "文本1", "文本2"}));
@@ -172,11 +172,11 @@ TEST_F(ProjectTree, DeletingAnAreaShiftsNamesAndRecords) {
     ASSERT_FALSE(ui.refreshes.empty());
     EXPECT_TRUE(ui.refreshes.back().programRedraw);
 
-    project->addnode("文本");
+    project->addNode("文本");
     EXPECT_EQ(areas(1, 1).back(), "文本3");
 
     // Deleting the last area selects the one before it.
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_EQ(project->selectedNode(), (NodeRef{1, 1, 3}));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ProjectTree, AnsweringNoChangesNothing) {
     const std::vector<ScreenNode> before = project->tree();
     for (NodeRef node : {NodeRef{1, 1, 1}, NodeRef{1, 2, 0}, NodeRef{1, 0, 0}}) {
         project->select(node);
-        project->delnode();
+        project->deleteSelectedNode();
         EXPECT_EQ(state.okFlag, 0);
     }
     EXPECT_EQ(ui.questions, (Names{"确实要删除该分区吗？", "确实要删除该节目吗？", "要清空1号显示屏吗？"}));
@@ -212,7 +212,7 @@ TEST_F(ProjectTree, DeletingAGraphicTextAreaShiftsItsFolders) {
         for (int i = 1; i <= 3; ++i)
             touch(folder(1, 1) / ("图文" + std::to_string(i)) / "文字1.bmp", markers[i - 1]);
         project->select({1, 1, c.deleted});
-        project->delnode();
+        project->deleteSelectedNode();
         EXPECT_EQ(areas(1, 1), (Names{"图文1", "图文2"}));
         for (auto [name, marker] : c.folders)
             EXPECT_EQ(contentOf(folder(1, 1) / name / "文字1.bmp"), marker) << "deleted " << c.deleted;
@@ -230,7 +230,7 @@ TEST_F(ProjectTree, DeletingTheOnlyAreaResetsTheProgramme) {
     state.model.program(1).header.setPattern(19);
     state.model.program(1).header.setPlayMode(1);
     state.model.program(1).header.setPlaySeconds(200);
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_TRUE(areas(1, 1).empty());
     EXPECT_FALSE(fs::exists(folder(1, 1) / "动画1"));
     EXPECT_EQ(state.model.program(1).header.pattern(), 255);
@@ -248,7 +248,7 @@ TEST_F(ProjectTree, DeletingAProgrammeShiftsFollowingProgrammesAndFolders) {
         touch(folder(1, p) / "marker", std::to_string(p));
     }
     project->select({1, 2, 0});
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_EQ(ui.questions, Names{"确实要删除该节目吗？"});
     EXPECT_EQ(programs(), 2);
     EXPECT_EQ(areas(1, 2), Names{"图文1"});
@@ -260,11 +260,11 @@ TEST_F(ProjectTree, DeletingAProgrammeShiftsFollowingProgrammesAndFolders) {
     EXPECT_EQ(state.programCount, 2);
 
     // The last programme: the one before it is selected.
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_EQ(programs(), 1);
     EXPECT_EQ(project->selectedNode(), (NodeRef{1, 1, 0}));
     // The only programme: a new empty one takes its place.
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_EQ(programs(), 1);
     EXPECT_TRUE(areas(1, 1).empty());
     EXPECT_EQ(project->selectedNode(), (NodeRef{1, 1, 0}));
@@ -279,7 +279,7 @@ TEST_F(ProjectTree, DeletingNeverFollowsALinkOutOfTheFolder) {
     fs::create_directories(folder(1, 2));
     fs::create_directory_symlink(outside.path(), folder(1, 2) / "link");
     project->select({1, 2, 0});
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_FALSE(fs::exists(folder(1, 2)));
     EXPECT_EQ(contentOf(outside / "precious.txt"), "keep me");
 }
@@ -289,7 +289,7 @@ TEST_F(ProjectTree, ClearingAScreenRemovesItsWholeFolder) {
     add({"图文", "节目", "动画"});
     touch(folder(1, 1) / "图文1" / "文字1.rtf");
     touch(folder(1, 2) / "动画1" / "fl0.bmp");
-    project->savejm(1);
+    project->saveProgrammeFile(1);
     project->newScreen();
     EXPECT_EQ(ui.questions, Names{"要清空1号显示屏吗？"});
     EXPECT_EQ(programs(), 1);
@@ -304,7 +304,7 @@ TEST_F(ProjectTree, AShrunkScreenIsClearedWithoutAQuestion) {
     startProject();
     add({"文本"});
     state.screenShrunk = 1;
-    project->delnode();
+    project->deleteSelectedNode();
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_TRUE(areas(1, 1).empty());
 }
@@ -421,23 +421,23 @@ TEST_F(ProjectTree, OpeningAFileWithAWrongHeaderChangesNothing) {
     add({"文本"});
     ScreenModel model = state.model;
     std::string text = fromGb(contentOf(programmeFile(home.path(), 1)));
-    project->savejm(1);
+    project->saveProgrammeFile(1);
     std::vector<std::string> lines = splitSeparated(fromGb(contentOf(programmeFile(home.path(), 1))));
     lines[0].back() = '!';
     const fs::path bad = home / "bad.led";
     touch(bad, toGb(joinLines(lines)));
-    EXPECT_FALSE(project->loadtree(bad));
+    EXPECT_FALSE(project->openProgrammeFile(bad));
     EXPECT_EQ(ui.takeMessages(), Names{"节目文件出错!"});
     EXPECT_EQ(areas(1, 1), Names{"文本1"});
     EXPECT_EQ(state.model, model);
-    EXPECT_FALSE(project->loadtree(home / "missing.led"));
+    EXPECT_FALSE(project->openProgrammeFile(home / "missing.led"));
 }
 
 TEST_F(ProjectTree, OpeningAFileAppliesTheLimitsAndReadsRecordsInFileOrder) {
     startProject();
     // Six texts and a clock in one programme: the sixth text is refused.
     ScreenModel m;
-    m.inimydata(1);
+    m.clearProgramme(1);
     const std::vector<std::string> names = {"文本1", "文本2", "文本3", "文本4", "文本5", "文本6", "时钟1"};
     for (int a = 1; a <= 7; ++a) {
         m.name(1, a) = names[static_cast<std::size_t>(a - 1)];
@@ -446,7 +446,7 @@ TEST_F(ProjectTree, OpeningAFileAppliesTheLimitsAndReadsRecordsInFileOrder) {
     }
     const fs::path file = home / "six.led";
     touch(file, buildProgrammeFile(m, {7}, QDate(2020, 1, 2)));
-    EXPECT_TRUE(project->loadtree(file));
+    EXPECT_TRUE(project->openProgrammeFile(file));
     EXPECT_EQ(ui.takeMessages(), Names{"一个节目最多只能添加5个文本!"});
     EXPECT_EQ(areas(1, 1), (Names{"文本1", "文本2", "文本3", "文本4", "文本5", "时钟1"}));
     EXPECT_EQ(state.model.area(1, 6).left(), 6); // the refused text's record, as stored
@@ -468,8 +468,8 @@ TEST_F(ProjectTree, AFailedSaveIsReported) {
     add({"文本"});
     // A folder where the programme file should be.
     fs::create_directories(programmeFile(home.path(), 1));
-    EXPECT_FALSE(project->savejm(1).ok);
-    project->savepdata(1);
+    EXPECT_FALSE(project->saveProgrammeFile(1).ok);
+    project->saveProgrammeFileInBackground(1);
     project->waitForSaves();
     const std::string expected = "保存失败：" + programmeFile(home.path(), 1).string();
     EXPECT_EQ(ui.failedSaves.size(), 2u);

@@ -27,7 +27,7 @@ AppState stateFor(int widthCode, int heightCode, int headerPattern = kNoBorder) 
     s.params.heightCode = static_cast<std::uint8_t>(heightCode);
     s.fontList = {"Arial", "宋体"};
     s.now = [] { return QDateTime(QDate(2026, 3, 5), QTime(8, 0)); };
-    s.model.inimydata(1);
+    s.model.clearProgramme(1);
     s.model.program(1).header.setPattern(static_cast<std::uint8_t>(headerPattern));
     return s;
 }
@@ -82,7 +82,7 @@ TEST(Records, NewAreasGetTheirDefaults) {
     };
     for (const Case& c : cases) {
         AppState s = stateFor(30, 2);
-        initram(s, 1, 2, c.name);
+        giveAreaDefaults(s, 1, 2, c.name);
         EXPECT_EQ(s.model.area(1, 2).b, c.bytes) << c.name;
         EXPECT_EQ(s.model.font(1, 2).b, c.font) << c.name;
         EXPECT_EQ(s.model.text(1, 2), c.text) << c.name;
@@ -97,7 +97,7 @@ TEST(Records, UnchangedBytesKeepTheirValues) {
     AppState s = stateFor(30, 2);
     s.model.area(1, 1).b.fill(0xAB);
     s.model.font(1, 1).b.fill(0xCD);
-    initram(s, 1, 1, "计时1");
+    giveAreaDefaults(s, 1, 1, "计时1");
     EXPECT_EQ(s.model.area(1, 1).speed(), 0xAB);
     EXPECT_EQ(s.model.area(1, 1).stay(), 0xAB);
     EXPECT_EQ(s.model.area(1, 1).clearEffect(), 0xAB);
@@ -105,7 +105,7 @@ TEST(Records, UnchangedBytesKeepTheirValues) {
     EXPECT_EQ(s.model.area(1, 1).selector(), 0xAB);
     EXPECT_EQ(s.model.font(1, 1).style(), 0xCD);
     s.model.font(1, 1).b.fill(0xCD);
-    initram(s, 1, 1, "动画1");
+    giveAreaDefaults(s, 1, 1, "动画1");
     EXPECT_EQ(s.model.font(1, 1).b, (std::array<std::uint8_t, 4>{0xCD, 0xCD, 0xCD, 0xCD}));
 }
 
@@ -126,7 +126,7 @@ TEST(Records, PlacementFollowsBorderAndDisplay) {
     };
     for (const Case& c : cases) {
         AppState s = stateFor(c.widthCode, c.heightCode, c.pattern);
-        initram(s, 1, 1, c.name);
+        giveAreaDefaults(s, 1, 1, c.name);
         EXPECT_EQ(rectOf(s.model.area(1, 1)), c.expected) << c.name << " pattern " << c.pattern;
     }
 }
@@ -136,14 +136,14 @@ TEST(Records, GraphicTextAreaResetsTheEditorsSettings) {
     s.editor.fontIndex = 3;
     s.editor.pageCount = 9;
     s.editor.colourIndex = 0;
-    initram(s, 1, 1, "图文1");
+    giveAreaDefaults(s, 1, 1, "图文1");
     EXPECT_EQ(s.editor.fontIndex, 255);
     EXPECT_EQ(s.editor.sizeIndex, 7);
     EXPECT_EQ(s.editor.colourIndex, 1);
     EXPECT_EQ(s.editor.pageCount, 0);
 }
 
-TEST(Records, InimydataEmptiesOneProgrammeOnly) {
+TEST(Records, ClearProgrammeEmptiesOneProgrammeOnly) {
     ScreenModel m;
     for (int p = 1; p <= 16; ++p) {
         m.name(p, 1) = "文本1";
@@ -151,10 +151,10 @@ TEST(Records, InimydataEmptiesOneProgrammeOnly) {
         m.program(p).header.setPlaySeconds(200);
     }
     ScreenModel before = m;
-    m.inimydata(0);
-    m.inimydata(17);
+    m.clearProgramme(0);
+    m.clearProgramme(17);
     EXPECT_EQ(m, before);
-    m.inimydata(2);
+    m.clearProgramme(2);
     EXPECT_EQ(m.name(2, 1), "");
     EXPECT_EQ(m.area(2, 1).top(), 0);
     EXPECT_EQ(m.program(2).header.pattern(), 255);

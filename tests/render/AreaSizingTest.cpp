@@ -16,7 +16,7 @@ class AreaSizingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         installFontSubstitutions();
-        state.model.inimydata(1);
+        state.model.clearProgramme(1);
         state.model.name(1, 1) = "时钟1";
         r().setLeft(0);
         r().setTop(0);

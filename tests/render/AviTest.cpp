@@ -50,7 +50,7 @@ QImage patterned() {
     return image;
 }
 
-class AvitobmpTest : public ::testing::Test {
+class AviFrameStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Area (1, 1): 6 x 4 dots with a one-dot border (pattern 0), so frames are 4 x 2.
@@ -64,7 +64,7 @@ protected:
     }
 
     FrameConversion convert(const std::filesystem::path& file) {
-        return avitobmp(state, ui, folder, file, 1, 2, 1, fields);
+        return convertAviToFrameStrip(state, ui, folder, file, 1, 2, 1, fields);
     }
 
     std::string stripBytes() {
@@ -80,7 +80,7 @@ protected:
     FrameFields fields{7, 7};
 };
 
-TEST_F(AvitobmpTest, RawVideoFramesBecomeTheStrip) {
+TEST_F(AviFrameStripTest, RawVideoFramesBecomeTheStrip) {
     const std::filesystem::path file = dir / "clip.avi";
     ASSERT_TRUE(test::writeTestAvi(
         file, {patterned(), solid(8, 4, qRgb(255, 0, 0)), solid(8, 4, qRgb(255, 255, 0))}));
@@ -108,7 +108,7 @@ TEST_F(AvitobmpTest, RawVideoFramesBecomeTheStrip) {
     }
 }
 
-TEST_F(AvitobmpTest, LongVideoGivesAHundredFrames) {
+TEST_F(AviFrameStripTest, LongVideoGivesAHundredFrames) {
     std::vector<QImage> frames;
     for (int i = 0; i < 105; ++i)
         frames.push_back(solid(4, 2, i % 2 ? qRgb(255, 0, 0) : qRgb(255, 255, 0)));
@@ -123,7 +123,7 @@ TEST_F(AvitobmpTest, LongVideoGivesAHundredFrames) {
     EXPECT_EQ(frameRows(strip, 99, 4)[0], "RRRR");
 }
 
-TEST_F(AvitobmpTest, MotionJpegFramesAreDecoded) {
+TEST_F(AviFrameStripTest, MotionJpegFramesAreDecoded) {
     const std::filesystem::path file = dir / "mjpeg.avi";
     ASSERT_TRUE(test::writeTestAvi(file, {solid(16, 16, qRgb(255, 0, 0)), solid(16, 16, qRgb(255, 255, 255))},
                                    AV_CODEC_ID_MJPEG));
@@ -135,7 +135,7 @@ TEST_F(AvitobmpTest, MotionJpegFramesAreDecoded) {
     EXPECT_EQ(frameRows(strip, 1, 4), (Rows{"YYYY", "YYYY"}));
 }
 
-TEST_F(AvitobmpTest, FilesThatAreNoVideoLeaveTheOldStrip) {
+TEST_F(AviFrameStripTest, FilesThatAreNoVideoLeaveTheOldStrip) {
     const std::filesystem::path good = dir / "good.avi";
     ASSERT_TRUE(test::writeTestAvi(good, {solid(8, 4, qRgb(255, 0, 0)), solid(8, 4, qRgb(255, 0, 0))}));
     std::string avi;
@@ -171,7 +171,7 @@ TEST_F(AvitobmpTest, FilesThatAreNoVideoLeaveTheOldStrip) {
     EXPECT_EQ(fields, (FrameFields{7, 7}));
 }
 
-TEST_F(AvitobmpTest, VideoCutShortKeepsTheFramesRead) {
+TEST_F(AviFrameStripTest, VideoCutShortKeepsTheFramesRead) {
     std::vector<QImage> frames;
     for (int i = 0; i < 10; ++i)
         frames.push_back(solid(64, 32, qRgb(255, 0, 0))); // frames far larger than the headers

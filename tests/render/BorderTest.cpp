@@ -58,7 +58,7 @@ TEST(Borders, PatternZeroAroundAHundredDotsEndsTheTopWithAThreeColumnRest) {
     // Rectangle (3, 2)-(102, 11): 100 dots wide, 10 high, on a larger surface.
     Surface s = oliveSurface(106, 14);
     const QRgb red = LedColourTable[1];
-    drawingbk(s, 0, 1, QPoint(3, 2), QPoint(102, 11));
+    drawBorder(s, 0, 1, QPoint(3, 2), QPoint(102, 11));
     const std::string dash16 = "################................";
     const std::vector<std::string> top = picture(s.image(), red, QRect(3, 2, 100, 1));
     // Three whole repetitions, columns 96..98 the first three of the strip, column 99 the right edge.
@@ -78,7 +78,7 @@ TEST(Borders, PatternZeroAroundAHundredDotsEndsTheTopWithAThreeColumnRest) {
 
 TEST(Borders, ExactMultipleOfThePeriodLeavesNoRest) {
     Surface s = oliveSurface(32, 16);
-    drawingbk(s, 2, 0, QPoint(0, 0), QPoint(31, 15)); // P = 8: 4 x 8 across, 2 x 8 down
+    drawBorder(s, 2, 0, QPoint(0, 0), QPoint(31, 15)); // P = 8: 4 x 8 across, 2 x 8 down
     const std::vector<std::string> rows = picture(s.image(), LedColourTable[0], QRect(0, 0, 32, 16));
     const std::string inside(30, 'o');
     const std::vector<std::string> expected = {
@@ -104,7 +104,7 @@ TEST(Borders, ExactMultipleOfThePeriodLeavesNoRest) {
 
 TEST(Borders, PatternFourLightsEverySecondDotFromEachStartCorner) {
     Surface s = oliveSurface(10, 7);
-    drawingbk(s, 4, 2, QPoint(0, 0), QPoint(9, 6));
+    drawBorder(s, 4, 2, QPoint(0, 0), QPoint(9, 6));
     const std::vector<std::string> expected = {
         "#.#.#.#.##", ".oooooooo.", "#oooooooo#", ".oooooooo.", "#oooooooo#", ".oooooooo.", "##.#.#.#.#",
     };
@@ -114,7 +114,7 @@ TEST(Borders, PatternFourLightsEverySecondDotFromEachStartCorner) {
 TEST(Borders, MultiColourPatternsKeepTheirColoursWhateverTheBorderColour) {
     for (int colour : {0, 1, 2}) {
         Surface s = oliveSurface(80, 20);
-        drawingbk(s, 27, colour, QPoint(0, 0), QPoint(79, 19));
+        drawBorder(s, 27, colour, QPoint(0, 0), QPoint(79, 19));
         // Top row from column 1 (column 0 is the left edge's): the strip from position 1 on.
         const std::vector<std::string> top = picture(s.image(), 0x00123456, QRect(1, 0, 63, 1));
         EXPECT_EQ(top[0], std::string("GGGGGGG...RRRRRRRR...YYYYYYYY..") + "GGGGGGGG...RRRRRRRR...YYYYYYYY..")
@@ -124,7 +124,7 @@ TEST(Borders, MultiColourPatternsKeepTheirColoursWhateverTheBorderColour) {
 
 TEST(Borders, PatternEightBottomStripHasItsLinesReversed) {
     Surface s = oliveSurface(64, 16);
-    drawingbk(s, 8, 1, QPoint(0, 0), QPoint(63, 15));
+    drawBorder(s, 8, 1, QPoint(0, 0), QPoint(63, 15));
     const QRgb red = LedColourTable[1];
     const std::vector<std::string> top = picture(s.image(), red, QRect(2, 0, 60, 2));
     EXPECT_EQ(top[0], "######"
@@ -151,7 +151,7 @@ TEST(Borders, PatternEightBottomStripHasItsLinesReversed) {
 
 TEST(Borders, PatternThirtyFourRightStripHasItsOwnInnerLine) {
     Surface s = oliveSurface(30, 24);
-    drawingbk(s, 34, 1, QPoint(0, 0), QPoint(29, 23));
+    drawBorder(s, 34, 1, QPoint(0, 0), QPoint(29, 23));
     auto column = [&](int x) {
         std::string c;
         for (const std::string& row : picture(s.image(), 0x00123456, QRect(x, 3, 1, 18)))
@@ -168,7 +168,7 @@ TEST(Borders, PatternThirtyFourRightStripHasItsOwnInnerLine) {
 TEST(Borders, PatternsBeyondFortyFourDrawNothing) {
     for (int pattern : {45, 100, 254, 255, -1}) {
         Surface s = oliveSurface(40, 20);
-        drawingbk(s, pattern, 1, QPoint(0, 0), QPoint(39, 19));
+        drawBorder(s, pattern, 1, QPoint(0, 0), QPoint(39, 19));
         EXPECT_EQ(picture(s.image(), 0, QRect(0, 0, 40, 20)),
                   std::vector<std::string>(20, std::string(40, 'o')));
     }
@@ -223,7 +223,7 @@ TEST(Borders, EveryPatternMatchesTheEdgeByEdgeRule) {
             const QSize size(r.right() + 4, r.bottom() + 4);
             Surface s(size.width(), size.height());
             s.fill(UnlitColour);
-            drawingbk(s, pattern, 1, r.topLeft(), r.bottomRight());
+            drawBorder(s, pattern, 1, r.topLeft(), r.bottomRight());
             const QImage expected = slowBorder(size, pattern, 1, r);
             for (int y = 0; y < size.height(); ++y)
                 for (int x = 0; x < size.width(); ++x)
@@ -234,14 +234,14 @@ TEST(Borders, EveryPatternMatchesTheEdgeByEdgeRule) {
     }
 }
 
-TEST(Borders, DrawbkDrawsTheProgrammeBorderAndEachAreasOwn) {
+TEST(Borders, DrawProgrammeBordersDrawsTheProgrammeBorderAndEachAreasOwn) {
     AppState state;
     state.params.widthCodeHi = 0;
     state.params.widthCodeLo = 0; // 32 wide
     state.params.heightCode = 0;  // 16 high
     state.current.programPos = 2;
     ScreenModel& m = state.model;
-    m.inimydata(2);
+    m.clearProgramme(2);
     m.program(2).header.setPattern(4);
     m.program(2).header.setColour(0);
     m.name(2, 1) = "文本1";
@@ -261,7 +261,7 @@ TEST(Borders, DrawbkDrawsTheProgrammeBorderAndEachAreasOwn) {
     EXPECT_EQ(areaCountOf(state, 2), 1);
 
     Surface s = oliveSurface(32, 16);
-    drawbk(state, s);
+    drawProgrammeBorders(state, s);
     const std::vector<std::string> area = picture(s.image(), LedColourTable[1], QRect(4, 3, 6, 5));
     const std::vector<std::string> expected = {"##..##", ".oooo#", ".oooo.", "#oooo.", "##..##"};
     EXPECT_EQ(area, expected);
@@ -274,7 +274,7 @@ TEST(Borders, DrawbkDrawsTheProgrammeBorderAndEachAreasOwn) {
     m.program(2).header.setPattern(255);
     m.name(2, 1).clear();
     Surface empty = oliveSurface(32, 16);
-    drawbk(state, empty);
+    drawProgrammeBorders(state, empty);
     EXPECT_EQ(picture(empty.image(), 0, QRect(0, 0, 32, 16)),
               std::vector<std::string>(16, std::string(32, 'o')));
 }

@@ -104,7 +104,7 @@ protected:
     }
     QImage render(int slot = 6) {
         SlotImage out;
-        EXPECT_TRUE(imgszdis(state, 1, 1, slot, out));
+        EXPECT_TRUE(renderClockArea(state, 1, 1, slot, out));
         return out.image;
     }
     AreaRecord& r() { return state.model.area(1, 1); }
@@ -198,7 +198,7 @@ TEST_F(ClockArea, PreviewDrawsOnBlack) {
 TEST_F(ClockArea, OnlyClockSlotsRender) {
     SlotImage out;
     for (int s : {0, 5, 9, 11, 12})
-        EXPECT_FALSE(imgszdis(state, 1, 1, s, out)) << s;
+        EXPECT_FALSE(renderClockArea(state, 1, 1, s, out)) << s;
     EXPECT_TRUE(out.image.isNull());
 }
 

@@ -97,7 +97,7 @@ protected:
     AreaRecord& r() { return state.model.area(1, 1); }
     QImage render() {
         SlotImage out;
-        EXPECT_TRUE(imgbpdis(state, 1, 1, 9, out));
+        EXPECT_TRUE(renderDialArea(state, 1, 1, 9, out));
         return out.image;
     }
     QImage faceOnly() {
@@ -250,7 +250,7 @@ TEST_F(DialArea, RendersFaceThenHandsAndOnlyOnDialSlots) {
     EXPECT_EQ(render().pixel(0, 0) & 0xFFFFFF, 0u);
     SlotImage out;
     for (int s : {8, 11, 0})
-        EXPECT_FALSE(imgbpdis(state, 1, 1, s, out)) << s;
+        EXPECT_FALSE(renderDialArea(state, 1, 1, s, out)) << s;
 }
 
 } // namespace

@@ -289,9 +289,9 @@ TEST(GifFrames, LogicalScreenOfMoreThan320KDotsIsRefused) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// giftobmp on an area: files, fields and messages.
+// convertGifToFrameStrip on an area: files, fields and messages.
 
-class GiftobmpTest : public ::testing::Test {
+class GifFrameStripTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Area (1, 1): 6 x 4 dots with a one-dot border (pattern 0), so frames are 4 x 2.
@@ -307,7 +307,7 @@ protected:
     FrameConversion convert(const std::string& bytes, int k = 3) {
         const std::filesystem::path file = dir / "in.gif";
         EXPECT_TRUE(writeFileAtomic(file, bytes).ok);
-        return giftobmp(state, ui, folder, file, 1, k, 1, fields);
+        return convertGifToFrameStrip(state, ui, folder, file, 1, k, 1, fields);
     }
 
     std::string oldStrip() {
@@ -332,7 +332,7 @@ protected:
     FrameFields fields{7, 7};
 };
 
-TEST_F(GiftobmpTest, HundredAndTwentyImagesGiveAHundredFrames) {
+TEST_F(GifFrameStripTest, HundredAndTwentyImagesGiveAHundredFrames) {
     // Image i fills the screen with red, green, yellow in turn.
     GifWriter gif(4, 2, kPalette);
     for (int i = 0; i < 120; ++i)
@@ -358,7 +358,7 @@ TEST_F(GiftobmpTest, HundredAndTwentyImagesGiveAHundredFrames) {
     }
 }
 
-TEST_F(GiftobmpTest, DamagedFileKeepsTheFramesMadeAndSaysSo) {
+TEST_F(GifFrameStripTest, DamagedFileKeepsTheFramesMadeAndSaysSo) {
     const std::string whole = threeImages().finish();
     const FrameConversion result = convert(whole.substr(0, whole.size() - 1));
     EXPECT_TRUE(result.saved);
@@ -369,7 +369,7 @@ TEST_F(GiftobmpTest, DamagedFileKeepsTheFramesMadeAndSaysSo) {
     EXPECT_NE(ui.statuses.back().find("in.gif"), std::string::npos);
 }
 
-TEST_F(GiftobmpTest, FilesThatGiveNoFrameChangeNothing) {
+TEST_F(GifFrameStripTest, FilesThatGiveNoFrameChangeNothing) {
     const std::string whole = threeImages().finish();
     struct Case {
         const char* name;
@@ -393,7 +393,7 @@ TEST_F(GiftobmpTest, FilesThatGiveNoFrameChangeNothing) {
     }
 }
 
-TEST_F(GiftobmpTest, FileWithoutImagesClearsTheStrip) {
+TEST_F(GifFrameStripTest, FileWithoutImagesClearsTheStrip) {
     oldStrip();
     const FrameConversion result = convert(GifWriter(4, 2, kPalette).comment("no pictures").finish());
     EXPECT_TRUE(result.saved);
@@ -402,9 +402,10 @@ TEST_F(GiftobmpTest, FileWithoutImagesClearsTheStrip) {
     EXPECT_FALSE(std::filesystem::exists(folder / "fl3.bmp"));
 }
 
-TEST_F(GiftobmpTest, MissingFileChangesNothing) {
+TEST_F(GifFrameStripTest, MissingFileChangesNothing) {
     const std::string old = oldStrip();
-    const FrameConversion result = giftobmp(state, ui, folder, dir / "missing.gif", 1, 3, 1, fields);
+    const FrameConversion result =
+        convertGifToFrameStrip(state, ui, folder, dir / "missing.gif", 1, 3, 1, fields);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(stripBytes(), old);
     EXPECT_EQ(fields, (FrameFields{7, 7}));

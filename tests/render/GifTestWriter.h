@@ -1,6 +1,6 @@
 #pragma once
 // A small GIF writer for tests, fuzzing seeds and benchmarks: logical screen, palettes, graphic
-// control blocks and images whose data is either packed by TLZWEncode or given as raw codes.
+// control blocks and images whose data is either packed by LzwEncoder or given as raw codes.
 
 #include "render/Lzw.h"
 
@@ -75,7 +75,7 @@ inline std::vector<int> literalGifCodes(const std::vector<std::uint8_t>& indices
 }
 
 inline std::vector<std::uint8_t> lzwEncode(const std::vector<std::uint8_t>& indices) {
-    TLZWEncode coder;
+    LzwEncoder coder;
     coder.InitEncode();
     coder.Encode(indices);
     coder.FinishEncode(); // appends to the output of the one Encode
@@ -165,7 +165,7 @@ public:
         return *this;
     }
 
-    // A whole-screen image of one index, coded by TLZWEncode.
+    // A whole-screen image of one index, coded by LzwEncoder.
     GifWriter& fill(int width, int height, std::uint8_t index) {
         GifImageSpec desc;
         desc.width = width;

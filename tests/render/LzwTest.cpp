@@ -12,7 +12,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes encodeAll(TLZWEncode& coder, const std::vector<Bytes>& parts) {
+Bytes encodeAll(LzwEncoder& coder, const std::vector<Bytes>& parts) {
     // Each Encode's output starts at the buffer's beginning; FinishEncode appends to the last one.
     Bytes out;
     std::size_t last = 0;
@@ -28,7 +28,7 @@ Bytes encodeAll(TLZWEncode& coder, const std::vector<Bytes>& parts) {
 }
 
 Bytes encodeAll(const Bytes& input) {
-    TLZWEncode coder;
+    LzwEncoder coder;
     return encodeAll(coder, {input});
 }
 
@@ -139,14 +139,14 @@ TEST(Lzw, InputInSeveralCallsGivesTheSameStream) {
     for (std::size_t at = 0; at < input.size(); at += 7777)
         parts.emplace_back(input.begin() + long(at), input.begin() + long(std::min(input.size(), at + 7777)));
     parts.insert(parts.begin() + 2, Bytes{}); // an empty call changes nothing
-    TLZWEncode coder;
+    LzwEncoder coder;
     EXPECT_EQ(encodeAll(coder, parts), whole);
 }
 
 TEST(Lzw, OneCoderWritesSeveralImages) {
     // Each image is a stream of its own: the second must not lean on the first one's table.
     const Bytes first = sampleInputs()[2], second = sampleInputs()[3];
-    TLZWEncode coder;
+    LzwEncoder coder;
     encodeAll(coder, {first});
     const Bytes again = encodeAll(coder, {second});
     EXPECT_EQ(again, encodeAll(second));
@@ -154,7 +154,7 @@ TEST(Lzw, OneCoderWritesSeveralImages) {
 }
 
 TEST(Lzw, NothingEncodedGivesClearAndEnd) {
-    TLZWEncode coder;
+    LzwEncoder coder;
     coder.InitEncode();
     coder.FinishEncode();
     EXPECT_EQ(Bytes(coder.EncodedData(), coder.EncodedData() + coder.EncodedSize()),

@@ -63,8 +63,8 @@ inline AppState stateWithArea(const std::string& name, int left, int top, int w,
     state.currentScreenNo = 1;
     state.fontList = systemFontList();
     state.current = Selection{1, 1, 1};
-    state.model.inimydata(1);
-    initram(state, 1, 1, name);
+    state.model.clearProgramme(1);
+    giveAreaDefaults(state, 1, 1, name);
     AreaRecord& r = state.model.area(1, 1);
     r.setLeft(left);
     r.setTop(top);

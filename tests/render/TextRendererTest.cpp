@@ -17,7 +17,7 @@ using test::sameImage;
 using test::stateWithArea;
 
 QImage renderText(AppState& state, SlotImage& slot) {
-    EXPECT_TRUE(imgwbdis(state, 1, 1, 1, slot));
+    EXPECT_TRUE(renderTextArea(state, 1, 1, 1, slot));
     return slot.image;
 }
 
@@ -32,7 +32,7 @@ TEST(TextArea, TakesTheAreasRectangleAndStaysOliveWhenEmpty) {
     EXPECT_EQ(coloursOf(image), std::set<QRgb>{UnlitColour & 0xFFFFFF});
     // Only the text slots render.
     for (int s : {0, 4, 5, 6, 12, 13, 16})
-        EXPECT_FALSE(imgwbdis(state, 1, 1, s, slot)) << s;
+        EXPECT_FALSE(renderTextArea(state, 1, 1, s, slot)) << s;
 }
 
 TEST(TextArea, TooTallTextStartsAboveTheTopAndIsCutAtTheBottom) {
@@ -132,7 +132,7 @@ protected:
     }
     QImage render(int slotCode = 4) {
         SlotImage slot;
-        EXPECT_TRUE(imgtwdis(state, home.path(), 1, 1, slotCode, slot, &lists));
+        EXPECT_TRUE(renderGraphicTextArea(state, home.path(), 1, 1, slotCode, slot, &lists));
         return slot.image;
     }
     QImage placeholder(const char* text, int x) {
@@ -238,7 +238,7 @@ protected:
     }
     QImage render() {
         SlotImage slot;
-        EXPECT_TRUE(imgdhdis(state, home.path(), 1, 1, 12, slot, &lists));
+        EXPECT_TRUE(renderAnimationArea(state, home.path(), 1, 1, 12, slot, &lists));
         EXPECT_EQ(slot.left, 8);
         EXPECT_EQ(slot.top, 2);
         return slot.image;
@@ -303,16 +303,16 @@ TEST_F(AnimationArea, WithoutAListOrASelectionNothingIsDrawn) {
     EXPECT_EQ(lists.selected, -1);
 }
 
-TEST(Imgxdis, RendersIntoTheSlotImageOfItsCode) {
+TEST(RenderAreaIntoSlot, RendersIntoTheSlotImageOfItsCode) {
     AppState state = stateWithArea("文本1", 3, 5, 40, 16);
     test::TempDir home;
-    imgxdis(state, home.path(), 1, 1, 2);
+    renderAreaIntoSlot(state, home.path(), 1, 1, 2);
     EXPECT_EQ(state.slotImages[2].image.size(), QSize(40, 16));
     EXPECT_EQ(state.slotImages[2].left, 3);
     EXPECT_EQ(state.slotImages[2].top, 5);
     EXPECT_TRUE(state.slotImages[1].image.isNull());
     for (int s : {0, 16, -1})
-        imgxdis(state, home.path(), 1, 1, s); // ignored
+        renderAreaIntoSlot(state, home.path(), 1, 1, s); // ignored
 }
 
 TEST(AreaRect, DamagedRecordsGiveNoNegativeOrHugeImage) {
@@ -330,7 +330,7 @@ TEST(AreaRect, DamagedRecordsGiveNoNegativeOrHugeImage) {
     state.model.area(1, 1).setRight(0);
     state.model.area(1, 1).setLeft(10);
     SlotImage slot;
-    EXPECT_TRUE(imgwbdis(state, 1, 1, 1, slot)); // an empty picture, no crash
+    EXPECT_TRUE(renderTextArea(state, 1, 1, 1, slot)); // an empty picture, no crash
     EXPECT_EQ(slot.image.width(), 0);
 }
 

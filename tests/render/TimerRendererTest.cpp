@@ -20,7 +20,7 @@ TimerSpan span(std::int64_t d, std::int64_t h, std::int64_t m, std::int64_t s) {
     return TimerSpan{d, h, m, s};
 }
 
-TEST(Caltime, WholeDaysHoursMinutesAndSecondsEachCountedInFull) {
+TEST(ComputeTimerSpan, WholeDaysHoursMinutesAndSecondsEachCountedInFull) {
     struct Case {
         const char* target;
         QDateTime now;
@@ -44,7 +44,7 @@ TEST(Caltime, WholeDaysHoursMinutesAndSecondsEachCountedInFull) {
     }
 }
 
-TEST(Caltime, BadTargetsLeaveTheSpanAsItWas) {
+TEST(ComputeTimerSpan, BadTargetsLeaveTheSpanAsItWas) {
     const QDateTime now = at(2014, 1, 1, 0, 0, 0);
     for (const char* bad :
          {"", "2014/01/01 00:00:00", "2014-01-0100:00:00", "2014-01-01 00-00-00", "2014-13-01 00:00:00",
@@ -57,9 +57,9 @@ TEST(Caltime, BadTargetsLeaveTheSpanAsItWas) {
     AppState state;
     state.now = [] { return at(2014, 1, 1, 0, 0, 0); };
     state.timerSpan = span(5, 6, 7, 8);
-    EXPECT_FALSE(caltime(state, "garbage"));
+    EXPECT_FALSE(computeTimerSpan(state, "garbage"));
     EXPECT_EQ(state.timerSpan, span(5, 6, 7, 8));
-    EXPECT_TRUE(caltime(state, "2014-01-01 00:00:01"));
+    EXPECT_TRUE(computeTimerSpan(state, "2014-01-01 00:00:01"));
     EXPECT_EQ(state.timerSpan, span(0, 0, 0, 1));
 }
 
@@ -111,7 +111,7 @@ protected:
     AreaRecord& r() { return state.model.area(1, 1); }
     QImage render() {
         SlotImage out;
-        EXPECT_TRUE(imgjsdis(state, 1, 1, 11, out));
+        EXPECT_TRUE(renderTimerArea(state, 1, 1, 11, out));
         return out.image;
     }
     // The expected picture: F at (b, b), then each text right-aligned in its cell.

@@ -2,17 +2,17 @@
 
 namespace brixel::test {
 
-void FakeUi::showmsg1(const std::string& text) {
+void FakeUi::showInformation(const std::string& text) {
     std::lock_guard lock(mutex_);
     messages.push_back(text);
 }
 
-bool FakeUi::showmsg2(const std::string& question) {
+bool FakeUi::askYesNo(const std::string& question) {
     questions.push_back(question);
     return answer;
 }
 
-bool FakeUi::showmsg3(int) {
+bool FakeUi::askPassword(int) {
     if (passwordAnswers.empty())
         return false;
     bool a = passwordAnswers.front();

@@ -12,9 +12,9 @@ namespace brixel::test {
 
 class FakeUi : public UserInterface {
 public:
-    void showmsg1(const std::string& text) override;
-    bool showmsg2(const std::string& question) override;
-    bool showmsg3(int mode) override;
+    void showInformation(const std::string& text) override;
+    bool askYesNo(const std::string& question) override;
+    bool askPassword(int mode) override;
     void setStatus(const std::string& text) override;
     void refreshView(const ViewRefresh& what) override { refreshes.push_back(what); }
     void clearCanvas() override { ++canvasClears; }

@@ -62,7 +62,7 @@ protected:
     }
     void add(std::initializer_list<const char*> words) {
         for (const char* w : words)
-            project->addnode(w);
+            project->addNode(w);
     }
     std::filesystem::path folder(int screenNo, int programPos) const {
         return programmeFolder(home.path(), screenNo, programPos);
