@@ -15,6 +15,12 @@ int readClamped(const IniFile& file, const char* section, const char* key, int d
 
 } // namespace
 
+bool onOffTooClose(const OnOffTimes& t) {
+    constexpr int kDay = 24 * 60;
+    const int d = (((t.offHour * 60 + t.offMinute) - (t.onHour * 60 + t.onMinute)) % kDay + kDay) % kDay;
+    return std::min(d, kDay - d) < kOnOffMinimumGapMinutes;
+}
+
 OnOffTimes readOnOffTimes(const IniFile& file) {
     OnOffTimes t;
     t.onHour = readClamped(file, kOnOffSection, kOnHourKey, t.onHour, 0, 23);

@@ -41,6 +41,20 @@ struct OnOffTimes {
     bool operator==(const OnOffTimes&) const = default;
 };
 
+// Timed on/off and brightness: model code 18 has neither; the box says model name + this.
+inline constexpr const char* kTextUnsupported = "不支持该功能";
+inline bool modelSupportsTimedFunctions(int modelCode) {
+    return modelCode != 18;
+}
+
+inline constexpr const char* kTextOnOffTooClose = "开机、关机时间必须间隔3分钟以上。";
+inline constexpr int kOnOffMinimumGapMinutes = 3;
+
+// True when the on and off times lie less than 3 minutes apart, counted either way round the
+// clock (23:59 and 00:01 are 2 minutes apart). The card would switch the display on and off at
+// once.
+bool onOffTooClose(const OnOffTimes& times);
+
 // Slider positions 0..7 (level values through BrightnessLevelTable).
 struct BrightnessSettings {
     int manual = 7;

@@ -92,6 +92,10 @@ Frame brightnessTimesFrame(std::uint8_t address, int hour1, int minute1, std::ui
                         {byteOf(hour1), byteOf(minute1), level1, byteOf(hour2), byteOf(minute2), level2});
 }
 
+Frame addressFrame(std::uint8_t newAddress) {
+    return commandFrame(kCmdAddress, kAnyCard, {newAddress, newAddress});
+}
+
 std::array<std::uint8_t, 2> blockChecksum(const std::uint8_t* blocks, std::size_t size) {
     std::uint32_t sum = 0;
     for (std::size_t i = 0; i < size; ++i)

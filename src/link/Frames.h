@@ -43,6 +43,10 @@ inline constexpr std::size_t kOnOffFrameSize = 14;
 inline constexpr std::size_t kSendHeaderSize = 13;
 inline constexpr std::size_t kBrightnessManualSize = 10;
 inline constexpr std::size_t kBrightnessTimesSize = 15;
+inline constexpr std::size_t kAddressFrameSize = 11;
+
+// 154 goes to whatever card is on the line.
+inline constexpr std::uint8_t kAnyCard = 0xAA;
 
 // Screen-parameters frame: polarity bytes and scan bytes.
 inline constexpr std::uint8_t kPolarityNormal = 0x55;  // polarity index 0; index 1 sends 0
@@ -95,6 +99,9 @@ Frame brightnessManualFrame(std::uint8_t address, std::uint8_t level);
 // 153: two times of day with their level values.
 Frame brightnessTimesFrame(std::uint8_t address, int hour1, int minute1, std::uint8_t level1, int hour2,
                            int minute2, std::uint8_t level2);
+
+// 154: the card takes `newAddress` as its RS-485 address (addressed to every card: AA AA).
+Frame addressFrame(std::uint8_t newAddress);
 
 // Sum of the bytes of the parameter blocks, low 16 bits, as the two bytes sent after them.
 std::array<std::uint8_t, 2> blockChecksum(const std::uint8_t* blocks, std::size_t size);
