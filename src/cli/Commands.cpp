@@ -1,50 +1,19 @@
 #include "cli/Commands.h"
 
-#include "base/HomeFolder.h"
+#include "cli/CliEnv.h"
 #include "cli/ConsoleUi.h"
 #include "cli/ExportCommand.h"
 #include "model/Project.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <filesystem>
-#include <optional>
 
 namespace brixel {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: brixelctl [--home DIR] list\n"
-    "       brixelctl [--home DIR] import --screen N FILE\n"
-    "       brixelctl [--home DIR] export --screen N --out FILE [--params] [--brightness[=manual|times]]\n"
-    "                 [--onoff[=set|cancel]] [--clock[=±MM:SS]]\n";
-
-struct Args {
-    std::vector<std::string> items;
-    std::size_t pos = 0;
-    bool done() const { return pos >= items.size(); }
-    const std::string& peek() const { return items[pos]; }
-    std::string take() { return items[pos++]; }
-};
-
-int usage(std::ostream& err, const std::string& why) {
-    if (!why.empty())
-        err << "brixelctl: " << why << '\n';
-    err << kUsage;
-    return 2;
-}
-
-std::optional<int> parseNumber(const std::string& s) {
-    try {
-        std::size_t used = 0;
-        int v = std::stoi(s, &used);
-        if (used != s.size())
-            return std::nullopt;
-        return v;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 void printTree(const Project& project, std::ostream& out) {
     for (const ScreenNode& screen : project.tree()) {
@@ -57,95 +26,103 @@ void printTree(const Project& project, std::ostream& out) {
     }
 }
 
-int commandList(const fs::path& home, Args& args, std::ostream& out, std::ostream& err) {
-    if (!args.done())
-        return usage(err, "list takes no arguments");
-    AppState state;
-    ConsoleUi ui(err);
-    Project project(home, state, ui);
-    project.start();
-    printTree(project, out);
-    return 0;
+void addListCommand(CLI::App& app, CliEnv& env) {
+    CLI::App* list =
+        app.add_subcommand("list", "print the screens, programmes and areas as the editor shows them");
+    list->callback([&env] {
+        AppState state;
+        ConsoleUi ui(env.err);
+        Project project(env.home(), state, ui);
+        project.start();
+        printTree(project, env.out);
+        env.exitCode = 0;
+    });
 }
 
-int commandImport(const fs::path& home, Args& args, std::ostream& err) {
-    std::optional<int> screenNo;
-    std::optional<fs::path> file;
-    while (!args.done()) {
-        std::string a = args.take();
-        if (a == "--screen" && !args.done()) {
-            screenNo = parseNumber(args.take());
-            if (!screenNo)
-                return usage(err, "--screen needs a screen number");
-        } else if (a.rfind("--screen=", 0) == 0) {
-            screenNo = parseNumber(a.substr(9));
-            if (!screenNo)
-                return usage(err, "--screen needs a screen number");
-        } else if (!a.empty() && a[0] == '-') {
-            return usage(err, "unknown option " + a);
-        } else if (!file) {
-            file = a;
-        } else {
-            return usage(err, "import takes one file");
-        }
-    }
-    if (!screenNo || !file)
-        return usage(err, "import needs --screen N and a file");
-
-    AppState state;
-    ConsoleUi ui(err);
-    Project project(home, state, ui);
+void addImportCommand(CLI::App& app, CliEnv& env) {
+    struct Options {
+        int screenNo = 0;
+        std::string file;
+    };
+    auto o = std::make_shared<Options>();
+    CLI::App* import =
+        app.add_subcommand("import", "replace a screen's programmes by those of a programme file");
+    addScreenOption(*import, o->screenNo);
+    import->add_option("FILE", o->file, "programme file (\"Led<n>jm.led\")")->required();
+    import->callback([&env, o] {
+        AppState state;
+    ConsoleUi ui(env.err);
+    Project project(env.home(), state, ui);
     project.start();
-    int pos = project.screenPosOf(*screenNo);
+    const int pos = project.screenPosOf(o->screenNo);
     if (pos == 0) {
-        err << "没有" << *screenNo << "号显示屏\n";
-        return 1;
+        env.err << "没有" << o->screenNo << "号显示屏\n";
+        env.exitCode = 1;
+        return;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(*file, ec)) {
-        err << "brixelctl: no such file: " << file->string() << '\n';
-        return 1;
+    if (!fs::is_regular_file(o->file, ec)) {
+        env.err << "brixelctl: no such file: " << o->file << '\n';
+        env.exitCode = 1;
+        return;
     }
     project.select({pos, 0, 0});
-    if (!project.openProgrammeFile(*file))
-        return 1;
+    if (!project.openProgrammeFile(o->file)) {
+        env.exitCode = 1;
+        return;
+    }
     project.close();
-    return ui.saveFailures() ? 1 : 0;
-}
-
+    env.exitCode = ui.saveFailures() ? 1 : 0;
+});
 } // namespace
 
-int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    Args args{argv, 0};
-    std::optional<fs::path> homeOption;
-    while (!args.done() && args.peek().rfind("--", 0) == 0) {
-        std::string a = args.take();
-        if (a == "--home") {
-            if (args.done())
-                return usage(err, "--home needs a folder");
-            homeOption = args.take();
-        } else if (a.rfind("--home=", 0) == 0) {
-            homeOption = a.substr(7);
-        } else if (a == "--help") {
-            out << kUsage;
-            return 0;
-        } else {
-            return usage(err, "unknown option " + a);
-        }
-    }
-    if (args.done())
-        return usage(err, "");
-    const std::string command = args.take();
-    const fs::path home = resolveHomeFolder(homeOption, executableFolder());
+} // namespace brixel
 
-    if (command == "list")
-        return commandList(home, args, out, err);
-    if (command == "import")
-        return commandImport(home, args, err);
-    if (command == "export")
-        return commandExport(
-            home, {args.items.begin() + static_cast<std::ptrdiff_t>(args.pos), args.items.end()}, out, err);
-    return usage(err, "unknown command " + command);
+int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    CliEnv env(out, err);
+    CLI::App app("BRIXEL: LED sign programmes and controller cards from the command line", "brixelctl");
+    app.require_subcommand(1);
+    app.fallthrough(); // --home may also follow the command
+    app.add_option("--home", env.homeOption,
+                   "home folder (default: the program's folder, else the XDG data folder)");
+
+    addListCommand(app, env);
+    addImportCommand(app, env);
+    addExportCommand(app, env);
+
+    // CLI11 would call an unknown command "a missing subcommand"; name it instead.
+    for (std::size_t i = 0; i < argv.size(); ++i) {
+        if (argv[i] == "--home") {
+            ++i;
+            continue;
+        }
+        if (argv[i].empty() || argv[i][0] == '-')
+            continue;
+        const std::vector<CLI::App*> known = app.get_subcommands([](CLI::App*) { return true; });
+        if (std::none_of(known.begin(), known.end(), [&](CLI::App* c) { return c->check_name(argv[i]); })) {
+            err << "brixelctl: unknown command " << argv[i] << "\n" << app.help();
+            return 2;
+        }
+        break;
+    }
+
+    std::vector<std::string> reversed(argv.rbegin(), argv.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "brixelctl: " << e.what() << '\n';
+        // The subcommand named, if any, has the more useful help.
+        const std::vector<CLI::App*> named = app.get_subcommands();
+        err << (named.empty() ? app.help() : named.front()->help());
+        return 2;
+    }
+    return env.exitCode;
 }
 
 } // namespace brixel

@@ -5,6 +5,8 @@
 #include "cardimage/CardImageFormat.h"
 #include "cardimage/DataImage.h"
 #include "cardimage/ParamBlocks.h"
+#include "cli/CliEnv.h"
+#include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
 #include "link/ControlSettings.h"
 #include "link/LedJm.h"
@@ -22,22 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kExportUsage =
-    "usage: brixelctl [--home DIR] export --screen N --out FILE [--params] [--brightness[=manual|times]]\n"
-    "                 [--onoff[=set|cancel]] [--clock[=±MM:SS]]\n";
-
 struct ExportOptions {
-    std::optional<int> screenNo;
-    std::optional<fs::path> out;
+    int screenNo = 0;
+    fs::path out;
     link::UsbSettingFlags flags;
     int clockMinutes = 0;
     int clockSeconds = 0;
+    std::string at;
+    bool withParams = false;
 };
-
-int usageError(std::ostream& err, const std::string& why) {
-    err << "brixelctl: " << why << '\n' << kExportUsage;
-    return 2;
-}
 
 std::optional<int> number(const std::string& s, int lo, int hi) {
     if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
@@ -67,64 +62,6 @@ bool parseCorrection(std::string s, int& minutes, int& seconds) {
     return true;
 }
 
-// Returns an error text, empty when every argument was understood.
-std::string parseArgs(const std::vector<std::string>& args, ExportOptions& o) {
-    using link::UsbSettingFlags;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto valueOf = [&](const std::string& name) -> std::optional<std::string> {
-            if (a == name && i + 1 < args.size())
-                return args[++i];
-            if (a.rfind(name + "=", 0) == 0)
-                return a.substr(name.size() + 1);
-            return std::nullopt;
-        };
-        if (auto v = valueOf("--screen")) {
-            o.screenNo = number(*v, 1, 9999);
-            if (!o.screenNo)
-                return "--screen needs a screen number";
-        } else if (auto f = valueOf("--out")) {
-            if (f->empty())
-                return "--out needs a file";
-            o.out = *f;
-        } else if (a == "--params") {
-            o.flags.check(UsbSettingFlags::kScreenParams);
-        } else if (a == "--brightness" || a == "--brightness=manual" || a == "--brightness=times") {
-            o.flags.check(UsbSettingFlags::kBrightness);
-            o.flags.setBrightnessMode(a == "--brightness=times" ? UsbSettingFlags::kBrightnessTimes
-                                                                : UsbSettingFlags::kBrightnessManual);
-        } else if (a == "--onoff" || a == "--onoff=set" || a == "--onoff=cancel") {
-            o.flags.check(UsbSettingFlags::kOnOff);
-            o.flags.setOnOffAction(a == "--onoff=cancel" ? UsbSettingFlags::kOnOffCancel
-                                                         : UsbSettingFlags::kOnOffSet);
-        } else if (a == "--clock") {
-            o.flags.check(UsbSettingFlags::kClock);
-        } else if (a.rfind("--clock=", 0) == 0) {
-            if (!parseCorrection(a.substr(8), o.clockMinutes, o.clockSeconds))
-                return "--clock takes a correction of ±MM:SS, each part 0..59";
-            o.flags.check(UsbSettingFlags::kClock);
-        } else {
-            return "unknown export argument " + a;
-        }
-    }
-    if (!o.screenNo || !o.out)
-        return "export needs --screen N and --out FILE";
-    return {};
-}
-
-// Rendering needs a GUI application; a command run from a shell without a display draws
-// off screen.
-std::unique_ptr<QGuiApplication> ensureGuiApplication() {
-    if (QGuiApplication::instance())
-        return nullptr;
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "brixelctl";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 void printGauge(const cardimage::MemoryGauge& g, std::ostream& out) {
     out << "存储: " << g.used << " / " << g.limit << " 字节 (" << g.percentUsed() << "%)\n";
     if (g.built > g.limit)
@@ -140,25 +77,20 @@ void printGauge(const cardimage::MemoryGauge& g, std::ostream& out) {
     }
 }
 
-} // namespace
-
-int commandExport(const fs::path& home, const std::vector<std::string>& args, std::ostream& out,
-                  std::ostream& err) {
-    ExportOptions o;
-    if (std::string why = parseArgs(args, o); !why.empty())
-        return usageError(err, why);
-
+int runExport(const fs::path& home, const ExportOptions& o, std::ostream& out, std::ostream& err) {
     auto app = ensureGuiApplication();
     installFontSubstitutions();
 
     AppState state;
+    if (const std::optional<QDateTime> at = parseLocalTime(o.at))
+        state.now = [t = *at] { return t; };
     fillFontList(state);
     ConsoleUi ui(err);
     Project project(home, state, ui);
     project.start();
-    const int pos = project.screenPosOf(*o.screenNo);
+    const int pos = project.screenPosOf(o.screenNo);
     if (pos == 0) {
-        err << "没有" << *o.screenNo << "号显示屏\n";
+        err << "没有" << o.screenNo << "号显示屏\n";
         return 1;
     }
     project.select({pos, 0, 0});
@@ -190,7 +122,7 @@ int commandExport(const fs::path& home, const std::vector<std::string>& args, st
     input.frames = frames;
     const link::LedJmFile file = link::buildLedJm(input);
 
-    fs::path target = *o.out;
+    fs::path target = o.out;
     std::error_code ec;
     if (fs::is_directory(target, ec))
         target /= link::kLedJmName;
@@ -204,6 +136,67 @@ int commandExport(const fs::path& home, const std::vector<std::string>& args, st
     printGauge(gauge, out);
     out << "数据保存成功\n";
     return 0;
+}
+
+} // namespace
+
+void addExportCommand(CLI::App& app, CliEnv& env) {
+    using link::UsbSettingFlags;
+    auto o = std::make_shared<ExportOptions>();
+    auto brightness = std::make_shared<std::string>();
+    auto onoff = std::make_shared<std::string>();
+    auto clock = std::make_shared<std::string>();
+    CLI::App* cmd =
+        app.add_subcommand("export", "write the \"led.jm\" file of the USB-disk export for a screen");
+    addScreenOption(*cmd, o->screenNo);
+    cmd->add_option("--out", o->out, "file to write, or a folder that receives \"led.jm\"")->required();
+    CLI::Option* params = cmd->add_flag("--params", o->withParams, "include the screen parameters");
+    CLI::Option* brightnessOpt =
+        cmd->add_option("--brightness", *brightness, "include the brightness (manual or times)")
+            ->expected(0, 1)
+            ->check(CLI::IsMember({"manual", "times"}));
+    CLI::Option* onoffOpt = cmd->add_option("--onoff", *onoff, "include the timed on/off (set or cancel)")
+                                ->expected(0, 1)
+                                ->check(CLI::IsMember({"set", "cancel"}));
+    CLI::Option* clockOpt = cmd->add_option("--clock", *clock, "include the clock, corrected by ±MM:SS")
+                                ->expected(0, 1)
+                                ->check(CLI::Validator(
+                                    [](std::string& v) -> std::string {
+                                        int m = 0, sec = 0;
+                                        return parseCorrection(v, m, sec)
+                                                   ? ""
+                                                   : "--clock takes a correction of ±MM:SS, each part 0..59";
+                                    },
+                                    "±MM:SS"));
+    cmd->add_option("--at", o->at, "local time the clocks, timers and the clock frame use")
+        ->check(localTimeValidator());
+    cmd->callback([&env, o, params, brightnessOpt, onoffOpt, clockOpt, brightness, onoff, clock] {
+        if (params->count() > 0)
+            o->flags.check(UsbSettingFlags::kScreenParams);
+        if (brightnessOpt->count() > 0) {
+            o->flags.check(UsbSettingFlags::kBrightness);
+            o->flags.setBrightnessMode(*brightness == "times" ? UsbSettingFlags::kBrightnessTimes
+                                                              : UsbSettingFlags::kBrightnessManual);
+        }
+        if (onoffOpt->count() > 0) {
+            o->flags.check(UsbSettingFlags::kOnOff);
+            o->flags.setOnOffAction(*onoff == "cancel" ? UsbSettingFlags::kOnOffCancel
+                                                       : UsbSettingFlags::kOnOffSet);
+        }
+        if (clockOpt->count() > 0) {
+            o->flags.check(UsbSettingFlags::kClock);
+            if (!clock->empty())
+                parseCorrection(*clock, o->clockMinutes, o->clockSeconds);
+        }
+        env.exitCode = runExport(env.home(), *o, env.out, env.err);
+    });
+}
+
+int commandExport(const fs::path& home, const std::vector<std::string>& args, std::ostream& out,
+                  std::ostream& err) {
+    std::vector<std::string> all{"--home", home.string(), "export"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runBrixelctl(all, out, err);
 }
 
 } // namespace brixel

@@ -77,11 +77,13 @@ TEST(Brixelctl, RefusedImportsAndUsageErrors) {
         {{"--home", h, "import", "--screen", "1", (home / "none.led").string()},
          1,
          "brixelctl: no such file"},
-        {{"--home", h, "import", kFixture.string()}, 2, "brixelctl: import needs"},
+        {{"--home", h, "import", kFixture.string()}, 2, "brixelctl: --screen is required"},
         {{"--home", h, "import", "--screen", "x", kFixture.string()}, 2, "brixelctl: --screen"},
+        {{"--home", h, "import", "--screen", "1"}, 2, "brixelctl: FILE is required"},
+        {{"--home", h, "list", "extra"}, 2, "brixelctl: The following argument"},
         {{"--home", h, "frobnicate"}, 2, "brixelctl: unknown command"},
-        {{"--home"}, 2, "brixelctl: --home needs"},
-        {{}, 2, "usage:"},
+        {{"--home"}, 2, "brixelctl: --home"},
+        {{}, 2, "brixelctl: A subcommand is required"},
     };
     for (const Case& c : cases) {
         Outcome r = brixelctl(c.args);
