@@ -1,5 +1,6 @@
 #include "link/Frames.h"
 
+#include "link/LedJm.h"
 #include "model/ScreenParams.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,25 @@ TEST(Frames, Brightness) {
     EXPECT_EQ(brightnessLevel(0), 3);
     EXPECT_EQ(brightnessLevel(-4), 3);
     EXPECT_EQ(brightnessLevel(12), 200);
+}
+
+TEST(Frames, CommandsWithoutOwnBytes) {
+    for (std::uint8_t code : {kCmdDisplayOn, kCmdDisplayOff, kCmdReadVersion, kCmdReadParams})
+        EXPECT_EQ(commandFrame(code, 9), (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, code, 0x09, 0x09, 0xD3}));
+}
+
+TEST(Frames, AddressGoesToAnyCard) {
+    EXPECT_EQ(addressFrame(12), (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, 0x9A, 0xAA, 0xAA, 0x0C, 0x0C, 0xD3}));
+    EXPECT_EQ(addressFrame(12).size(), kAddressFrameSize);
+}
+
+TEST(Frames, ClockOfASundayFromTheLocalTime) {
+    // 2026-03-08 is a Sunday: the system's weekday 0, the card's 7.
+    const QDateTime sunday(QDate(2026, 3, 8), QTime(23, 59, 30));
+    EXPECT_EQ(clockFrame(1, correctedClock(sunday, 0, 0)),
+              (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, 0x91, 0x01, 0x01, 0x30, 0x59, 0x23, 0x08, 0x03, 0x07, 0x26,
+                     0x20, 0xD3}));
+    EXPECT_EQ(clockFrame(1, correctedClock(sunday, 0, 0)).size(), kClockFrameSize);
 }
 
 TEST(Frames, ChecksumOfTwoBlankBlocksIsLowSixteenBits) {
