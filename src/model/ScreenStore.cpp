@@ -99,19 +99,25 @@ bool addScreen(ScreenStore& store, ScreenListEdit& list, ScreenParams& params, U
     return true;
 }
 
+bool ScreenStore::removeSelectedScreen(ScreenListEdit& list) {
+    if (list.numbers.size() < 2)
+        return false;
+    const int pos = std::clamp(list.selectedPos, 1, static_cast<int>(list.numbers.size()));
+    const int number = list.numbers[static_cast<std::size_t>(pos - 1)];
+    deleteDir(screenFolder(home_, number));
+    settings_.eraseSection(screenSectionName(number));
+    list.numbers.erase(list.numbers.begin() + (pos - 1));
+    list.selectedPos = std::min(pos, static_cast<int>(list.numbers.size()));
+    rewriteList(list.numbers, list.selectedPos);
+    return true;
+}
+
 bool deleteScreen(ScreenStore& store, ScreenListEdit& list, ScreenParams& params, UserInterface& ui) {
-    if (list.numbers.size() < 2) {
+    if (!store.removeSelectedScreen(list)) {
         ui.showInformation("系统中至少要存在一块屏幕！");
         return false;
     }
-    int pos = std::clamp(list.selectedPos, 1, static_cast<int>(list.numbers.size()));
-    int number = list.numbers[static_cast<std::size_t>(pos - 1)];
-    deleteDir(screenFolder(store.home(), number));
-    store.settings().eraseSection(screenSectionName(number));
-    list.numbers.erase(list.numbers.begin() + (pos - 1));
-    list.selectedPos = std::min(pos, static_cast<int>(list.numbers.size()));
     params = store.loadParams(list.numbers[static_cast<std::size_t>(list.selectedPos - 1)]);
-    store.rewriteList(list.numbers, list.selectedPos);
     WriteResult s = store.saveSettings();
     WriteResult l = store.saveList();
     for (const WriteResult* r : {&s, &l})

@@ -23,6 +23,12 @@ inline constexpr const char* kProgramPosKey = "节目序号";
 inline constexpr const char* kAreaPosKey = "分区序号";
 inline constexpr const char* kLastSelectionSection = "节目信息2";
 
+// The screen list as the screen dialog edits it.
+struct ScreenListEdit {
+    std::vector<int> numbers;
+    int selectedPos = 1; // 1-based
+};
+
 class ScreenStore {
 public:
     explicit ScreenStore(std::filesystem::path home);
@@ -53,6 +59,11 @@ public:
     // the programme and area positions go back to 1.
     void rewriteList(const std::vector<int>& numbers, int selectedPos);
 
+    // Removes the selected screen of `list` with its folder and settings section, selects the next
+    // (or the previous) one and rewrites the list, without saving. The last screen is never
+    // removed: with fewer than two screens listed nothing changes and the answer is false.
+    bool removeSelectedScreen(ScreenListEdit& list);
+
     WriteResult saveList() const { return list_.save(); }
     WriteResult saveSettings() const { return settings_.save(); }
 
@@ -60,12 +71,6 @@ private:
     std::filesystem::path home_;
     IniFile settings_;
     IniFile list_;
-};
-
-// The screen list as the screen dialog edits it.
-struct ScreenListEdit {
-    std::vector<int> numbers;
-    int selectedPos = 1; // 1-based
 };
 
 // Adds a screen with the lowest free number: selects it, loads its parameters into `params`,
