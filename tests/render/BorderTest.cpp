@@ -2,9 +2,12 @@
 #include "render/LedColours.h"
 #include "render/Surface.h"
 
+#include "BorderPatternTable.h"
 #include "model/AppState.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace brixel {
 namespace {
@@ -44,14 +47,71 @@ Surface oliveSurface(int w, int h) {
     return s;
 }
 
+using test::kBorderPatternRows;
+
+bool bottomReversed(int pattern) {
+    return std::ranges::count(test::kBottomReversed, pattern) > 0;
+}
+
+// Line d of the right strip as the pattern table gives it.
+const std::string& rightLine(int pattern, int d) {
+    return pattern == 34 && d == 2 ? test::kPattern34RightInner
+                                   : kBorderPatternRows[static_cast<std::size_t>(pattern)].lines[d];
+}
+
 TEST(Borders, PatternLinesMatchTheWidthAndPeriodTables) {
+    ASSERT_EQ(kBorderPatternRows.size(), static_cast<std::size_t>(kBorderPatternCount));
     for (int k = 0; k < kBorderPatternCount; ++k) {
+        const test::BorderPatternRow& row = kBorderPatternRows[static_cast<std::size_t>(k)];
+        EXPECT_EQ(BorderWidthTable[k], row.b) << k;
+        EXPECT_EQ(BorderPeriodTable[k], row.P) << k;
         const auto& lines = borderPatternLines(k);
-        ASSERT_EQ(static_cast<int>(lines.size()), BorderWidthTable[k]) << k;
-        for (std::string_view line : lines)
-            EXPECT_EQ(static_cast<int>(line.size()), BorderPeriodTable[k]) << k;
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end()), row.lines) << k;
     }
     EXPECT_TRUE(borderPatternLines(45).empty());
+}
+
+// Each pattern around a rectangle whose edges hold whole repetitions and a rest: every line of
+// every strip, where no other edge covers it, carries the table's dots from its start corner on.
+TEST(Borders, EveryPatternDrawsTheTableOnItsFourStrips) {
+    const int x0 = 2, y0 = 3, x1 = 101, y1 = 92; // 100 x 90
+    for (int pattern = 0; pattern < kBorderPatternCount; ++pattern) {
+        const test::BorderPatternRow& row = kBorderPatternRows[static_cast<std::size_t>(pattern)];
+        const int b = row.b, P = row.P;
+        const int colourIndex = pattern % 3;
+        // '#' only for the patterns drawn in the border colour; the others' red reads as 'R'.
+        const QRgb hash = pattern < 27 ? LedColourTable[colourIndex] : 0x00123456;
+        Surface s = oliveSurface(x1 + 3, y1 + 3);
+        drawBorder(s, pattern, colourIndex, QPoint(x0, y0), QPoint(x1, y1));
+        const std::vector<std::string> dots = picture(s.image(), hash, QRect(0, 0, x1 + 3, y1 + 3));
+        auto at = [&](int x, int y) {
+            return dots[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        };
+        auto repeat = [&](const std::string& line, int from, int count) {
+            std::string r;
+            for (int k = from; k < from + count; ++k)
+                r += line[static_cast<std::size_t>(k % P)];
+            return r;
+        };
+        for (int d = 0; d < b; ++d) {
+            const std::string& line = row.lines[static_cast<std::size_t>(d)];
+            std::string top, right, bottom, left;
+            for (int x = x0 + b; x <= x1 - b; ++x) // the corners belong to the side edges
+                top += at(x, y0 + d);
+            for (int y = y0; y <= y1 - b; ++y)
+                right += at(x1 - d, y);
+            const int bottomRow = bottomReversed(pattern) ? y1 - b + 1 + d : y1 - d;
+            for (int x = x1; x >= x0 + b; --x)
+                bottom += at(x, bottomRow);
+            for (int y = y1; y >= y0; --y)
+                left += at(x0 + d, y);
+            const std::string where = "pattern " + std::to_string(pattern) + " line " + std::to_string(d);
+            EXPECT_EQ(top, repeat(line, b, x1 - x0 + 1 - 2 * b)) << where << " top";
+            EXPECT_EQ(right, repeat(rightLine(pattern, d), 0, y1 - y0 + 1 - b)) << where << " right";
+            EXPECT_EQ(bottom, repeat(line, 0, x1 - x0 + 1 - b)) << where << " bottom";
+            EXPECT_EQ(left, repeat(line, 0, y1 - y0 + 1)) << where << " left";
+        }
+    }
 }
 
 TEST(Borders, PatternZeroAroundAHundredDotsEndsTheTopWithAThreeColumnRest) {
@@ -179,8 +239,9 @@ TEST(Borders, PatternsBeyondFortyFourDrawNothing) {
 QImage slowBorder(QSize size, int pattern, int colourIndex, QRect r) {
     QImage image = newLedImage(size.width(), size.height());
     image.fill(UnlitColour);
-    const auto& lines = borderPatternLines(pattern);
-    const int b = BorderWidthTable[pattern], P = BorderPeriodTable[pattern];
+    const std::vector<std::string>& lines = kBorderPatternRows[static_cast<std::size_t>(pattern)].lines;
+    const int b = kBorderPatternRows[static_cast<std::size_t>(pattern)].b;
+    const int P = kBorderPatternRows[static_cast<std::size_t>(pattern)].P;
     const int x0 = r.left(), y0 = r.top(), x1 = r.right(), y1 = r.bottom();
     auto put = [&](int x, int y, char c) {
         if (!image.rect().contains(x, y))
@@ -196,15 +257,15 @@ QImage slowBorder(QSize size, int pattern, int colourIndex, QRect r) {
             colour = LedColourTable[2];
         image.setPixel(x, y, colour);
     };
-    const bool reversed = pattern == 8 || pattern == 22 || pattern == 43;
-    auto lineOf = [&](int d) { return lines[d]; };
+    const bool reversed = bottomReversed(pattern);
+    auto lineOf = [&](int d) -> const std::string& { return lines[static_cast<std::size_t>(d)]; };
     for (int d = 0; d < b; ++d)
         for (int x = x0; x <= x1 - 1 + ((x1 - x0 + 1) % P == 0); ++x)
             put(x, y0 + d, lineOf(d)[(x - x0) % P]);
     for (int d = 0; d < b; ++d) {
-        const std::string_view rightLine = pattern == 34 && d == 2 ? ".....GRY...." : lineOf(d);
+        const std::string& right = rightLine(pattern, d);
         for (int y = y0; y <= y1 - 1 + ((y1 - y0 + 1) % P == 0); ++y)
-            put(x1 - d, y, rightLine[(y - y0) % P]);
+            put(x1 - d, y, right[(y - y0) % P]);
     }
     for (int d = 0; d < b; ++d)
         for (int x = x0; x <= x1; ++x)
