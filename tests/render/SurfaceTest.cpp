@@ -176,7 +176,12 @@ TEST(Surface, TextOfEveryStyleHasExactlyTheFontColourAndTheBackground) {
                                               StyleStrikeOut,
                                               StyleBold | StyleItalic,
                                               StyleBold | StyleItalic | StyleUnderline | StyleStrikeOut};
+    // A Song face through the substitution, a sans-serif CJK face and a Latin one (installed by
+    // scripts/install-deps): the faces themselves, never a fallback that happens to be there.
     for (const char* family : {"宋体", "WenQuanYi Zen Hei", "DejaVu Sans"}) {
+        if (std::string_view(family) != "宋体") {
+            ASSERT_EQ(QFontInfo(ledFont(family, 12)).family().toStdString(), family);
+        }
         for (int points : {5, 9, 12, 24}) {
             for (std::uint8_t style : styles) {
                 Surface s(200, 40);
