@@ -1,9 +1,11 @@
 #include "cardimage/CardImageFixture.h"
 
+#include "base/Bmp.h"
 #include "cardimage/CardImageFormat.h"
 #include "cardimage/DataImage.h"
-#include "cardimage/Packer.h"
+#include "model/Paths.h"
 #include "model/Tables.h"
+#include "render/Surface.h"
 #include "support/FakeUi.h"
 #include "support/TempDir.h"
 
@@ -44,35 +46,58 @@ TEST(DataImage, Code161FillsTo65536AndLaterAreasGetNoPages) {
     EXPECT_EQ(cut[1].bytes, 0u);
 }
 
+// A 64 x 16 item picture, black (unlit) but for the given dots.
+QImage pictureWith(std::initializer_list<std::pair<QPoint, QRgb>> dots) {
+    QImage im = newLedImage(64, 16);
+    im.fill(0xFF000000);
+    for (const auto& [at, colour] : dots)
+        im.setPixel(at, colour);
+    return im;
+}
+
 TEST(DataImage, ProgrammesFollowEachOtherInVisitingOrder) {
-    CardScreen s(2, 1);
+    TempDir home;
+    CardScreen s(2, 1); // code 34, two colours: rows of 8 bytes, red row then green row
     int p1 = s.addProgram();
     int clock = s.addArea(p1, "时钟1");
     s.area(p1, clock).setSelector(0); // the name only: nothing packed
+    int picture = s.addArea(p1, "图文2");
+    s.state.model.text(p1, picture) = "文字1";
+    ASSERT_TRUE(saveBmp(pictureWith({{QPoint(0, 0), 0xFFFF0000}, {QPoint(33, 0), 0xFF008000}}),
+                        areaFolder(home.path(), 1, p1, "图文2") / "文字1.bmp")
+                    .ok);
     int text = s.addArea(p1, "文本1");
-    s.state.model.text(p1, text) = "Hi";
+    s.state.model.text(p1, text) = " "; // one page with no dot lit
     int p2 = s.addProgram();
-    s.addArea(p2, "图文1"); // the placeholder page
+    int second = s.addArea(p2, "图文1");
+    s.state.model.text(p2, second) = "文字1";
+    ASSERT_TRUE(saveBmp(pictureWith({{QPoint(63, 15), 0xFFFFFF00}}),
+                        areaFolder(home.path(), 1, p2, "图文1") / "文字1.bmp")
+                    .ok);
     s.buildBlocks();
     s.state.dataLength = 0;
-    MemoryGauge g = cardimage::buildDataImage(s.state, s.screen, {});
+    MemoryGauge g = cardimage::buildDataImage(s.state, s.screen, {home.path(), {}});
 
-    // Expected: the text page, then the graphic-text page, each 16 rows x 8 bytes x 2 planes.
+    // Programme 1's text page (0..255), its picture page (256..511), then programme 2's (512..767);
+    // each row's 32-dot groups are stored as little-endian words.
     std::vector<std::uint8_t> expected(cardimage::kDataImageSize, 0xFF);
-    std::uint32_t length = 0;
-    const cardimage::PackFormat fmt{34, true};
-    cardimage::packPages(s.state.slotImages[1].image, 64, 16, 1, fmt, expected, length);
-    cardimage::packPages(s.state.slotImages[4].image, 64, 16, 1, fmt, expected, length);
-    ASSERT_EQ(length, 512u);
-    EXPECT_EQ(s.state.dataLength, 512u);
+    expected[256 + 3] = 0x7F;               // red dot 0 of row 0: bit 7 of byte 0, stored last in its group
+    expected[256 + 15] = 0xBF;              // green dot 33: bit 6 of byte 4 of the green row
+    expected[512 + 15 * 16 + 4] = 0xFE;     // yellow dot 63 of row 15 in the red row...
+    expected[512 + 15 * 16 + 8 + 4] = 0xFE; // ...and in the green row
+    EXPECT_EQ(s.state.dataLength, 768u);
     EXPECT_EQ(s.state.dataImage, expected);
     EXPECT_EQ(s.byteAt(p1, 0), 1);
+    EXPECT_EQ(s.byteAt(p1, 16), 1);
     EXPECT_EQ(s.byteAt(p2, 0), 1);
-    ASSERT_EQ(g.areas.size(), 3u);
-    EXPECT_EQ(g.areas[0].name, "文本1"); // text areas before the clock
-    EXPECT_EQ(g.areas[1].name, "时钟1");
-    EXPECT_EQ(g.areas[1].bytes, 0u);
-    EXPECT_EQ(g.areas[2].offset, 256u);
+    ASSERT_EQ(g.areas.size(), 4u);
+    EXPECT_EQ(g.areas[0].name, "文本1"); // text areas, then graphic-text areas, then the clock
+    EXPECT_EQ(g.areas[0].offset, 0u);
+    EXPECT_EQ(g.areas[1].name, "图文2");
+    EXPECT_EQ(g.areas[1].offset, 256u);
+    EXPECT_EQ(g.areas[2].name, "时钟1");
+    EXPECT_EQ(g.areas[2].bytes, 0u);
+    EXPECT_EQ(g.areas[3].offset, 512u);
 }
 
 TEST(DataImage, BuildDataImageRedrawsTheSelectedProgramme) {

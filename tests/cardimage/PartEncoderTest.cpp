@@ -202,10 +202,22 @@ TEST(DialEncoder, DateIsRedOnOneColourAndItsRectangleIsWrittenEvenWithoutFormat)
     EXPECT_EQ(s.block(s.p, 225, 8),
               be16s({y, y + d.height() > 64 ? 64 - y : d.height(), x, x2 + d.width() - 1}));
 
+    // Format 255: the date text is empty, so nothing is drawn, but its rectangle is written all the
+    // same: zero dots wide at the centre column, raised to cy + 2 and cut at the image's bottom.
+    // The block builder leaves the record of a date without format unfilled, so the empty text is
+    // measured at its size byte 0xFF: 255 points.
     r.setVariant(255);
     s.buildBlocks();
     cardimage::encodeDial(s.state, s.p, s.a, 9, {});
-    EXPECT_NE(s.block(s.p, 225, 8), ff(8));
+    EXPECT_EQ(s.byteAt(s.p, 224 + 10), 0xFF);
+    const int h = extent8(255, "").height();
+    const int top = std::max(31 + (30 - h) / 2, 33);
+    EXPECT_EQ(s.block(s.p, 225, 8), be16s({top, top + h > 64 ? 64 - top : h, 32, 31}));
+    const QImage withEmptyDate = s.state.slotImages[9].image;
+    r.setSelector(0); // round marks, no date
+    s.buildBlocks();
+    cardimage::encodeDial(s.state, s.p, s.a, 9, {});
+    EXPECT_EQ(withEmptyDate, s.state.slotImages[9].image);
 }
 
 TEST(DialEncoder, OnePageInTheImage) {

@@ -311,8 +311,23 @@ TEST(RenderAreaIntoSlot, RendersIntoTheSlotImageOfItsCode) {
     EXPECT_EQ(state.slotImages[2].left, 3);
     EXPECT_EQ(state.slotImages[2].top, 5);
     EXPECT_TRUE(state.slotImages[1].image.isNull());
-    for (int s : {0, 16, -1})
-        renderAreaIntoSlot(state, home.path(), 1, 1, s); // ignored
+
+    // Codes outside 1..15 draw nothing anywhere and fill no lists.
+    const auto before = state.slotImages;
+    for (int s : {0, 16, -1}) {
+        const PanelLists lists = renderAreaIntoSlot(state, home.path(), 1, 1, s);
+        EXPECT_TRUE(lists.items.empty()) << s;
+        EXPECT_EQ(lists.selected, -1) << s;
+        EXPECT_EQ(lists.frameCount, -1) << s;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const SlotImage& now = state.slotImages[i];
+            EXPECT_EQ(now.image, before[i].image) << "slot " << i << " after code " << s;
+            EXPECT_EQ(QPoint(now.left, now.top), QPoint(before[i].left, before[i].top)) << i;
+            EXPECT_EQ(now.visible, before[i].visible) << i;
+            EXPECT_EQ(now.fontStyle, before[i].fontStyle) << i;
+        }
+    }
+    EXPECT_TRUE(state.slotImages[0].image.isNull());
 }
 
 TEST(AreaRect, DamagedRecordsGiveNoNegativeOrHugeImage) {
