@@ -265,13 +265,6 @@ void Surface::stretchCopy(const QRect& to, const QImage& source, const QRect& fr
 
 namespace {
 
-std::string lowerExtension(const fs::path& file) {
-    std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
 LoadedPicture failure(std::string text) {
     LoadedPicture result;
     result.error = std::move(text);
@@ -378,16 +371,16 @@ LoadedPicture decodeJpeg(const std::string& bytes, QSize target) {
     return result;
 }
 
-LoadedPicture loadPicture(const fs::path& file, QSize target) {
-    std::string bytes;
-    if (!readFile(file, bytes))
-        return failure("无法读取图片文件：" + file.string());
-    const std::string ext = lowerExtension(file);
+LoadedPicture decodePicture(const std::string& bytes, std::string_view extension, QSize target,
+                            QRgb background) {
+    std::string ext(extension);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe" || ext == ".jfif")
         return decodeJpeg(bytes, target);
-    const char* format = ext == ".bmp" ? "BMP" : ext == ".ico" ? "ICO" : nullptr;
+    const char* format = ext == ".bmp" ? "BMP" : ext == ".ico" ? "ICO" : ext == ".png" ? "PNG" : nullptr;
     if (!format)
-        return failure("不支持的图片格式：" + file.string());
+        return failure("不支持的图片格式：" + ext);
 
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
@@ -395,13 +388,14 @@ LoadedPicture loadPicture(const fs::path& file, QSize target) {
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
-        return failure("图片太大：" + file.string());
+        return failure("图片太大");
     QImage image = reader.read();
     if (image.isNull())
-        return failure("无法读取图片文件：" + file.string());
+        return failure("无法读取图片");
     if (image.hasAlphaChannel()) {
-        // Drawn over an unlit (black) background, as a transparent icon shows on the screen.
+        // Drawn over the background a transparent part shows on.
         QImage flat = newLedImage(image.width(), image.height());
+        flat.fill(background | 0xFF000000);
         QPainter painter(&flat);
         painter.drawImage(0, 0, image);
         painter.end();
@@ -409,6 +403,16 @@ LoadedPicture loadPicture(const fs::path& file, QSize target) {
     }
     LoadedPicture result;
     result.image = asLedImage(std::move(image));
+    return result;
+}
+
+LoadedPicture loadPicture(const fs::path& file, QSize target, QRgb background) {
+    std::string bytes;
+    if (!readFile(file, bytes))
+        return failure("无法读取图片文件：" + file.string());
+    LoadedPicture result = decodePicture(bytes, file.extension().string(), target, background);
+    if (result.image.isNull() && result.error.find("JPEG") == std::string::npos)
+        result.error += "：" + file.string();
     return result;
 }
 

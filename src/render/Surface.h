@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brixel {
@@ -113,10 +114,17 @@ struct LoadedPicture {
     int scaleDenom = 1; // a JPEG decoded at 1/2, 1/4 or 1/8 of its size
 };
 
-// Loads a BMP, JPEG or ICO picture, chosen by the extension. `target`, when given, is the size the
-// picture will be drawn at: a JPEG much larger than that is decoded at reduced scale (the
-// largest of 1/2, 1/4, 1/8 that still covers `target`). Transparent parts of an icon become black.
-LoadedPicture loadPicture(const std::filesystem::path& file, QSize target = QSize());
+// Loads a BMP, JPEG, ICO or PNG picture, chosen by the extension. `target`, when given, is the size
+// the picture will be drawn at: a JPEG much larger than that is decoded at reduced scale (the
+// largest of 1/2, 1/4, 1/8 that still covers `target`). Transparent parts of an icon or PNG take
+// the colour `background` (black, the unlit dot of a frame, unless told otherwise).
+LoadedPicture loadPicture(const std::filesystem::path& file, QSize target = QSize(),
+                          QRgb background = 0xFF000000);
+
+// The same for the bytes of a picture whose file has the extension `extension` (".bmp", ".jpg",
+// ...; any case).
+LoadedPicture decodePicture(const std::string& bytes, std::string_view extension, QSize target = QSize(),
+                            QRgb background = 0xFF000000);
 
 // Decodes JPEG bytes (see loadPicture).
 LoadedPicture decodeJpeg(const std::string& bytes, QSize target = QSize());
