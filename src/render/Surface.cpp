@@ -227,6 +227,32 @@ void Surface::textOut(int x, int y, const QString& text) {
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+void Surface::textOut(const std::vector<PlacedText>& texts) {
+    if (texts.empty() || image_.isNull())
+        return;
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QFont* font = nullptr;
+    int ascent = 0;
+    QRgb colour = 0;
+    bool penSet = false;
+    for (const PlacedText& t : texts) {
+        if (!font || !(t.font == *font)) {
+            painter.setFont(t.font);
+            ascent = QFontMetrics(t.font, &image_).ascent();
+            font = &t.font;
+        }
+        if (!penSet || t.colour != colour) {
+            painter.setPen(QColor::fromRgb(t.colour | 0xFF000000));
+            colour = t.colour;
+            penSet = true;
+        }
+        painter.drawText(QPoint(t.x, t.y + ascent), t.text);
+    }
+}
+
 QSize Surface::textExtent(const QString& text) const {
     return brixel::textExtent(font_, text);
 }

@@ -24,6 +24,15 @@ inline constexpr int kDotsPerMetre = 3780;
 
 enum class PenStyle { Solid, InsideFrame };
 
+// One text of a batch: its top-left corner, font and colour.
+struct PlacedText {
+    int x = 0;
+    int y = 0;
+    QString text;
+    QFont font;
+    QRgb colour = 0xFF000000;
+};
+
 class Surface {
 public:
     Surface() : Surface(0, 0) {}
@@ -76,6 +85,9 @@ public:
     // background; a solid one fills the text's extent first.
     void textOut(int x, int y, const QString& text);
     QSize textExtent(const QString& text) const;
+    // Many texts in one pass, each in its own font and colour, over the background as it is (the
+    // rich-text editors draw every character on its own this way).
+    void textOut(const std::vector<PlacedText>& texts);
 
     // Copies `src` (part `from`) into `to` on this surface; a different size drops or repeats rows
     // and columns. Parts outside either image are cut off.

@@ -1,0 +1,54 @@
+#pragma once
+// The files of a text or subtitle item in its area's folder: item + ".rtf" (the rich text), item +
+// ".bmp" (the page strip) and, for texts, the line spacing in "twpar.ini" (section of the item, key
+// "行间距"). Every file is written through the atomic writer.
+
+#include "base/AtomicFile.h"
+#include "editors/RichText.h"
+#include "editors/TextLayout.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brixel {
+
+inline constexpr std::string_view kItemSettingsFile = "twpar.ini";
+inline constexpr std::string_view kLineSpacingKey = "行间距";
+inline constexpr int kMaxLineSpacing = 15;
+
+std::filesystem::path itemRtfFile(const std::filesystem::path& folder, const std::string& item);
+std::filesystem::path itemStripFile(const std::filesystem::path& folder, const std::string& item);
+
+// A text item's line spacing, 0 when none is stored; stored values are taken modulo 16.
+int readLineSpacing(const std::filesystem::path& folder, const std::string& item);
+WriteResult writeLineSpacing(const std::filesystem::path& folder, const std::string& item, int spacing);
+
+// The item's rich text; an item without a file is empty. A damaged file reads as plain text.
+RichText loadItemText(const std::filesystem::path& folder, const std::string& item,
+                      const CharFormat& defaults = CharFormat());
+WriteResult saveItemText(const std::filesystem::path& folder, const std::string& item, const RichText& text);
+
+// The stored strip (null when there is none).
+QImage loadItemStrip(const std::filesystem::path& folder, const std::string& item);
+// Writes the strip; an empty strip (a subtitle without pages) removes the file, as it holds nothing.
+WriteResult saveItemStrip(const std::filesystem::path& folder, const std::string& item, const QImage& strip);
+
+// Which layout an item's kind word asks for: "文字" texts and "字幕" subtitles have one.
+enum class TextItemKind { None, Text, Subtitle };
+TextItemKind textItemKind(std::string_view item);
+
+// The item's pages at the given page size from its stored rich text (and line spacing).
+LaidOutPages layoutItem(const std::filesystem::path& folder, const std::string& item, int pageWidth,
+                        int pageHeight);
+
+// Lays the text and subtitle items of a graphic-text area out again at its current page size and
+// stores their strips, so that they fit the area after a resize. Items of other kinds and items
+// without stored rich text are left as they are. Returns the first failed write, if any.
+WriteResult relayoutTextItems(const std::filesystem::path& folder, const std::vector<std::string>& items,
+                              int pageWidth, int pageHeight);
+
+} // namespace brixel
