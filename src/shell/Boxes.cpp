@@ -1,15 +1,15 @@
 #include "shell/Boxes.h"
 
 #include "model/Project.h"
+#include "ui_ConfirmBox.h"
+#include "ui_InfoBox.h"
+#include "ui_PasswordBox.h"
 
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace brixel::shell {
 
@@ -20,17 +20,12 @@ void makeButtonOnly(QDialog& dialog) {
 
 namespace {
 
-QHBoxLayout* textBeside(QDialog& box, QStyle::StandardPixmap icon, const QString& text) {
-    auto* row = new QHBoxLayout;
-    auto* picture = new QLabel(&box);
-    picture->setPixmap(box.style()->standardIcon(icon).pixmap(32, 32));
-    auto* label = new QLabel(text, &box);
-    label->setObjectName("text");
-    label->setWordWrap(true);
-    label->setMinimumWidth(220);
-    row->addWidget(picture, 0, Qt::AlignTop);
-    row->addWidget(label, 1);
-    return row;
+// The form's picture beside the message: the style's icon for the kind of box.
+template <class Form>
+void showMessage(QDialog& box, Form& form, QStyle::StandardPixmap icon, const QString& text) {
+    form.setupUi(&box);
+    form.picture->setPixmap(box.style()->standardIcon(icon).pixmap(32, 32));
+    form.text->setText(text);
 }
 
 } // namespace
@@ -48,55 +43,26 @@ void ButtonBox::keyPressEvent(QKeyEvent* event) {
 }
 
 InfoBox::InfoBox(const QString& text, QWidget* parent) : ButtonBox(parent) {
-    setWindowTitle(QStringLiteral("信息提示"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(textBeside(*this, QStyle::SP_MessageBoxInformation, text));
-    auto* ok = new QPushButton(QStringLiteral("确    定"), this);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    Ui::InfoBox form;
+    showMessage(*this, form, QStyle::SP_MessageBoxInformation, text);
+    connect(form.ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 ConfirmBox::ConfirmBox(const QString& question, QWidget* parent) : ButtonBox(parent) {
-    setWindowTitle(QStringLiteral("提示信息"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(textBeside(*this, QStyle::SP_MessageBoxQuestion, question));
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确  定"), this);
-    ok->setObjectName("ok");
-    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-    cancel->setObjectName("cancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    Ui::ConfirmBox form;
+    showMessage(*this, form, QStyle::SP_MessageBoxQuestion, question);
+    connect(form.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(form.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 PasswordBox::PasswordBox(int mode, std::function<void(const QString&)> wrong, QWidget* parent)
     : ButtonBox(parent), mode_(mode), wrong_(std::move(wrong)) {
-    setWindowTitle(QStringLiteral("密码确认"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("请输入密码"), this));
-    field_ = new QLineEdit(this);
-    field_->setEchoMode(QLineEdit::Password);
-    // Every typed character shows as "*".
-    field_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    layout->addWidget(field_);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确 定"), this);
-    ok->setObjectName("ok");
-    auto* cancel = new QPushButton(QStringLiteral("取 消"), this);
-    cancel->setObjectName("cancel");
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &PasswordBox::tryAccept);
+    Ui::PasswordBox form;
+    form.setupUi(this); // the field shows every typed character as "*"
+    field_ = form.field;
+    connect(form.ok, &QPushButton::clicked, this, &PasswordBox::tryAccept);
     connect(field_, &QLineEdit::returnPressed, this, &PasswordBox::tryAccept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    connect(form.cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void PasswordBox::tryAccept() {

@@ -1,6 +1,7 @@
 #pragma once
 // The information, confirmation and password boxes, and the one place every modal window of the
-// editor is opened through, so that tests can answer them without blocking.
+// editor is opened through, so that tests can answer them without blocking. The boxes' layouts are
+// the forms InfoBox.ui, ConfirmBox.ui and PasswordBox.ui.
 
 #include <QDialog>
 #include <QString>

@@ -2,29 +2,31 @@
 // The properties panel ("属性设置"): screen information, a programme's play mode and border, and
 // for an area its type's settings, its position and size, and its own border. Every edit is
 // written into the record at once and the area is drawn again.
+//
+// The layout is the form PropertiesPanel.ui; its controls are members (public, so that tests can
+// drive them like a user). The behaviour is split by page: PropertiesPanel.cpp (the panel, the
+// programme page and the position fields), PropertiesPanelBorder.cpp, PropertiesPanelText.cpp,
+// PropertiesPanelClock.cpp (clocks and dials), PropertiesPanelTimer.cpp and
+// PropertiesPanelLists.cpp (the graphic-text items and the animation list).
+
+#include "ui_PropertiesPanel.h"
 
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
-class QToolButton;
+namespace brixel {
+struct AreaRecord;
+struct BorderRecord;
+struct FontRecord;
+} // namespace brixel
 
 namespace brixel::shell {
 
 class ShellContext;
 
-class PropertiesPanel : public QWidget {
+class PropertiesPanel : public QWidget, public Ui::PropertiesPanel {
     Q_OBJECT
 public:
     enum Page {
@@ -40,66 +42,21 @@ public:
 
     explicit PropertiesPanel(ShellContext& ctx, QWidget* parent = nullptr);
 
-    // fillLists: fills the lists once.
+    // Fills the lists that depend on the fonts and the home folder's pictures, once.
     void fillLists();
     // The effect and border-pattern lists follow the model class (model code 18 offers fewer).
     void refillModelLists();
-    // showSelectedNode: shows the selected node.
+    // Shows the selected node: its page, and the record's values in the controls.
     void showSelectedNode();
     // The position fields from the record (after the canvas moved or resized the area).
     void showPosition();
     // Colour lists enabled (two-colour screen) or forced to red (single colour).
     void applyColourRule();
     Page page() const { return page_; }
-    // The animation list's files converted again for the area's new size (reconvertAnimationsForNewSize).
+    // The animation list's files converted again for the area's new size.
     void reconvertAnimationsForNewSize();
-    // The graphic-text items rendered again at the area's new size (rerenderItemsForNewSize).
+    // The graphic-text items rendered again at the area's new size.
     void rerenderItemsForNewSize();
-
-    // The controls, public so that tests can drive them like a user.
-    QGroupBox* typeGroup;
-    QStackedWidget* pages;
-    QWidget* infoBox;
-    QLabel *modelLabel, *sizeLabel, *interfaceLabel;
-    QGroupBox* playBox;
-    QRadioButton *playSequential, *playFixed;
-    QLineEdit* playSeconds;
-
-    QGroupBox* positionGroup;
-    QLineEdit *xEdit, *yEdit, *widthEdit, *heightEdit;
-
-    QGroupBox* borderGroup;
-    QCheckBox* borderCheck;
-    QRadioButton *borderSolid, *borderMulti;
-    QComboBox *borderPattern, *borderMultiPattern, *borderMotion, *borderSpeed, *borderStep, *borderColour;
-
-    QComboBox *textFont, *textSize, *textStyle, *textColour, *textEffect, *textSpeed, *textStay;
-    QPlainTextEdit* textMemo;
-
-    QCheckBox *clockDate, *clockWeek, *clockTime;
-    QComboBox *clockDateFormat, *clockWeekFormat, *clockTimeFormat, *clockDateColour, *clockWeekColour,
-        *clockTimeColour, *clockLayout, *clockFont, *clockSize;
-
-    QComboBox *dialColour, *dialFont, *dialFace;
-    QCheckBox *dialBackground, *dialDate, *dialWeek;
-    QLineEdit* dialText;
-    QComboBox *dialTextSize, *dialTextColour, *dialDateFormat, *dialDateSize, *dialDateColour,
-        *dialWeekFormat, *dialWeekSize, *dialWeekColour;
-
-    QListWidget* itemList;
-    QPushButton *itemText, *itemPicture, *itemTable, *itemSubtitle, *itemDelete, *itemUp, *itemDown;
-    QComboBox *graphicEffect, *graphicSpeed, *graphicStay;
-
-    QLineEdit *timerDate, *timerTime, *timerFixedText;
-    QToolButton *timerDateUp, *timerDateDown, *timerTimeUp, *timerTimeDown;
-    QCheckBox *timerDays, *timerHours, *timerMinutes, *timerSeconds, *timerFixed;
-    QComboBox *timerLayout, *timerSize, *timerColour, *timerFont;
-
-    QListWidget* animationList;
-    QPushButton *animationOpen, *animationNew, *animationDelete, *animationUp, *animationDown;
-    QLabel* animationTotal;
-    QSpinBox* animationChosen;
-    QComboBox* animationSpeed;
 
     // The part of the timer's date / time field that the up/down buttons change (0, 1, 2).
     int timerDatePart = 2;
@@ -115,24 +72,45 @@ private:
     bool recordReachable() const;
     int p() const;
     int a() const;
+    AreaRecord& areaRecord();
+    FontRecord& fontRecord();
+    BorderRecord& borderRecord(); // the programme's or the area's, as the selected node is
     std::filesystem::path areaFolder() const;
     void redraw();
     void resizeContent(); // clocks and timers follow their content
     void afterSizeChange();
     void setPage(Page page);
-    void showBorder();
-    void showText();
-    void showClock();
-    void showDial();
-    void showGraphic();
-    void showTimer();
-    void showAnimation();
-    void fillItemList();
-    void fillAnimationList();
-    void borderChanged();
-    void connectControls();
+
+    // A control's change written into the record when the user (not the panel) made it.
+    void onIndex(QComboBox* list, std::function<void(int)> write);
+    void onCheck(QCheckBox* box, std::function<void(bool)> write);
+    // Writes a list's index into byte `index` of the area record and draws the area.
+    std::function<void(int)> writeAreaByte(int index);
+
+    // Per page: showing the record, and connecting the controls that write it.
+    void showProgramme();
+    void connectProgramme();
+    void connectPosition();
     void commitPosition(int field);
+    void showBorder();
+    void borderChanged();
+    void connectBorder();
+    void showText();
+    void connectText();
+    void effectChosen(int effect, QComboBox* stay);
+    void showClock();
+    void connectClock();
+    void showDial();
+    void connectDial();
+    void showTimer();
+    void connectTimer();
     void stepTimer(bool date, int delta);
+    void fillItemList();
+    void showGraphic();
+    void connectGraphic();
+    void fillAnimationList();
+    void showAnimation();
+    void connectAnimation();
 
     ShellContext& ctx_;
     Page page_ = ScreenPage;

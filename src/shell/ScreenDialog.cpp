@@ -8,117 +8,16 @@
 #include "model/UserInterface.h"
 #include "shell/ShellContext.h"
 
-#include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace brixel::shell {
 
-namespace {
-
-QComboBox* makeList(QWidget* parent, const QStringList& items = {}) {
-    auto* c = new QComboBox(parent);
-    c->addItems(items);
-    return c;
-}
-
-} // namespace
-
 ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
-    setObjectName("screenDialog");
-    setWindowTitle(QStringLiteral("屏参设置"));
-    auto* outer = new QHBoxLayout(this);
-
-    // Screen list with add and delete.
-    auto* left = new QVBoxLayout;
-    screenList = new QListWidget(this);
-    screenList->setMaximumWidth(130);
-    left->addWidget(screenList, 1);
-    auto* buttons = new QHBoxLayout;
-    addButton = new QToolButton(this);
-    addButton->setText(QStringLiteral("+"));
-    addButton->setToolTip(QStringLiteral("添加显示屏"));
-    deleteButton = new QToolButton(this);
-    deleteButton->setText(QStringLiteral("-"));
-    deleteButton->setToolTip(QStringLiteral("删除显示屏"));
-    buttons->addWidget(addButton);
-    buttons->addWidget(deleteButton);
-    left->addLayout(buttons);
-    outer->addLayout(left);
-
-    auto* tabs = new QTabWidget(this);
-    auto* basic = new QWidget(tabs);
-    auto* form = new QFormLayout(basic);
-    nameField = new QLineEdit(basic);
-    nameField->setReadOnly(true);
-    interfaceList =
-        makeList(basic, {QStringLiteral("串口通讯"), QStringLiteral("网口通讯"), QStringLiteral("USB通讯")});
-    portList = makeList(basic);
-    QStringList models;
+    setupUi(this);
     for (auto name : ModelNameTable)
-        models << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    modelList = makeList(basic, models);
-    heightList = makeList(basic);
-    widthList = makeList(basic);
-    dataPolarityList = makeList(basic, {QStringLiteral("负极性"), QStringLiteral("正极性")});
-    oePolarityList = makeList(basic, {QStringLiteral("高有效"), QStringLiteral("低有效")});
-    colourList = makeList(basic, {QStringLiteral("单色"), QStringLiteral("双色")});
-    scanList = makeList(basic, {QStringLiteral("1/16"), QStringLiteral("1/8"), QStringLiteral("1/4")});
-    dataFlowList = makeList(basic);
-    baudList = makeList(basic, {"9600", "19200", "38400", "57600", "115200"});
-    baudList->setEnabled(false);
-    baudList->hide();
-    networkField = new QLineEdit(basic);
-    networkField->hide();
-    wiringPicture = new QLabel(basic);
-    wiringPicture->setMinimumSize(160, 80);
-    wiringPicture->setAlignment(Qt::AlignCenter);
-    form->addRow(QStringLiteral("显示屏名称"), nameField);
-    form->addRow(QStringLiteral("通 讯  方 式"), interfaceList);
-    form->addRow(QStringLiteral("串  口  号"), portList);
-    form->addRow(QStringLiteral("控制组件"), modelList);
-    form->addRow(QStringLiteral("高         度"), heightList);
-    form->addRow(QStringLiteral("长         度"), widthList);
-    form->addRow(QStringLiteral("数据极性"), dataPolarityList);
-    form->addRow(QStringLiteral("OE  极 性"), oePolarityList);
-    form->addRow(QStringLiteral("显示颜色"), colourList);
-    form->addRow(QStringLiteral("扫描方式"), scanList);
-    form->addRow(QStringLiteral("数据流向"), dataFlowList);
-    form->addRow(wiringPicture);
-    tabs->addTab(basic, QStringLiteral("基本屏参"));
-    auto* rs485 = new QWidget(tabs);
-    auto* r = new QVBoxLayout(rs485);
-    auto* addressButton = new QPushButton(QStringLiteral("设置地址"), rs485);
-    r->addWidget(addressButton);
-    r->addStretch();
+        modelList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     connect(addressButton, &QPushButton::clicked, this,
             [this] { ctx_.status(QStringLiteral("485地址设置尚不可用")); });
-    tabs->addTab(rs485, QStringLiteral("485设置"));
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(tabs, 1);
-    auto* bottom = new QHBoxLayout;
-    readBackButton = new QPushButton(QStringLiteral("屏参回读"), this);
-    readBackButton->hide();
-    readBackButton->setEnabled(false);
-    loadButton = new QPushButton(QStringLiteral("加  载"), this);
-    cancelButton = new QPushButton(QStringLiteral("取  消"), this);
-    bottom->addWidget(readBackButton);
-    bottom->addStretch();
-    bottom->addWidget(loadButton);
-    bottom->addWidget(cancelButton);
-    right->addLayout(bottom);
-    outer->addLayout(right, 1);
 
     // Opening.
     AppState& s = ctx_.state();

@@ -1,9 +1,12 @@
 #pragma once
 // The screen-parameters dialog ("屏参设置"): the screen list with add and delete, and the hardware
 // parameters of the selected screen, every list limited to what the controller model supports.
+// The layout is the form ScreenDialog.ui; its controls are members (public for the tests).
 
 #include "model/ScreenParams.h"
 #include "model/ScreenStore.h"
+
+#include "ui_ScreenDialog.h"
 
 #include <QDialog>
 #include <QSize>
@@ -11,18 +14,11 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QToolButton;
-
 namespace brixel::shell {
 
 class ShellContext;
 
-class ScreenDialog : public QDialog {
+class ScreenDialog : public QDialog, public Ui::ScreenDialog {
     Q_OBJECT
 public:
     explicit ScreenDialog(ShellContext& ctx, QWidget* parent = nullptr);
@@ -34,15 +30,6 @@ public:
 
     // "加  载" / "保  存": stores the parameters (sending them to the card comes with the link).
     void loadOrSave();
-
-    QListWidget* screenList;
-    QToolButton *addButton, *deleteButton;
-    QLineEdit* nameField;
-    QComboBox *interfaceList, *portList, *modelList, *heightList, *widthList, *dataPolarityList,
-        *oePolarityList, *colourList, *scanList, *dataFlowList, *baudList;
-    QLineEdit* networkField;
-    QLabel* wiringPicture;
-    QPushButton *loadButton, *cancelButton, *readBackButton;
 
 private:
     void showParameters();

@@ -1,0 +1,67 @@
+// The properties panel: the text page, and the effect lists it shares with the graphic-text page.
+#include "shell/PropertiesPanel.h"
+
+#include "model/AppState.h"
+#include "model/PanelRules.h"
+#include "model/Tables.h"
+#include "shell/PanelSupport.h"
+#include "shell/ShellContext.h"
+
+namespace brixel::shell {
+
+void PropertiesPanel::showText() {
+    AppState& s = ctx_.state();
+    AreaRecord& r = s.model.area(p(), a());
+    const FontRecord& f = s.model.font(p(), a());
+    setIndex(textFont, f.fontIndex());
+    setIndex(textSize, f.sizeIndex());
+    setIndex(textStyle, f.style());
+    setIndex(textColour, r.colour());
+    textMemo->setPlainText(
+        QString::fromStdString(s.model.text(p(), a())).replace(QStringLiteral("\r\n"), "\n"));
+    normaliseEffect(r, textEffect->count(), 5);
+    setIndex(textEffect, r.effect());
+    setIndex(textSpeed, r.speed());
+    setIndex(textStay, r.stay());
+    textStay->setEnabled(r.effect() != 0);
+}
+
+void PropertiesPanel::effectChosen(int effect, QComboBox* stay) {
+    const bool stayOn = applyEffect(areaRecord(), effect);
+    filling_ = true;
+    setIndex(stay, areaRecord().stay());
+    filling_ = false;
+    stay->setEnabled(stayOn);
+}
+
+void PropertiesPanel::connectText() {
+    onIndex(textFont, [this](int i) {
+        fontRecord().setFontIndex(i);
+        redraw();
+    });
+    onIndex(textSize, [this](int i) {
+        fontRecord().setSizeIndex(static_cast<std::uint8_t>(i));
+        redraw();
+    });
+    onIndex(textStyle, [this](int i) {
+        fontRecord().setStyle(static_cast<std::uint8_t>(i));
+        redraw();
+    });
+    onIndex(textColour, writeAreaByte(9));
+    connect(textMemo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!editable() || page_ != TextPage)
+            return;
+        QString text = textMemo->toPlainText();
+        text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        ctx_.state().model.text(p(), a()) = ss(text);
+        redraw();
+    });
+    onIndex(textEffect, [this](int i) { effectChosen(i, textStay); });
+    onIndex(graphicEffect, [this](int i) { effectChosen(i, graphicStay); });
+    for (QComboBox* c : {textSpeed, graphicSpeed, animationSpeed})
+        onIndex(c, [this](int i) { areaRecord().setSpeed(static_cast<std::uint8_t>(i)); });
+    for (QComboBox* c : {textStay, graphicStay})
+        onIndex(c, [this](int i) { areaRecord().setStay(static_cast<std::uint8_t>(i)); });
+}
+
+} // namespace brixel::shell
