@@ -6,6 +6,16 @@
 namespace brixel {
 namespace fs = std::filesystem;
 
+namespace {
+// An installed program (<prefix>/bin beside <prefix>/share/applications) never keeps its data in
+// bin/, even when it could write there (as root).
+bool isInstalledLayout(const fs::path& executableDir) {
+    std::error_code ec;
+    return executableDir.filename() == "bin" &&
+           fs::exists(executableDir.parent_path() / "share/applications/org.brixel.Brixel.desktop", ec);
+}
+} // namespace
+
 fs::path resolveHomeFolder(const std::optional<fs::path>& option, const fs::path& executableDir) {
     std::error_code ec;
     fs::path home;
@@ -13,7 +23,8 @@ fs::path resolveHomeFolder(const std::optional<fs::path>& option, const fs::path
         home = fs::absolute(*option, ec);
         if (ec)
             home = *option;
-    } else if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0) {
+    } else if (!executableDir.empty() && ::access(executableDir.c_str(), W_OK) == 0 &&
+               !isInstalledLayout(executableDir)) {
         home = executableDir;
     } else {
         const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -6,8 +6,8 @@
 
 namespace brixel {
 
-// `--home DIR` when given; else the executable's folder when it is writable; else
-// ${XDG_DATA_HOME:-~/.local/share}/brixel. The folder is created when missing.
+// `--home DIR` when given; else the executable's folder when it is writable and not an installed
+// <prefix>/bin; else ${XDG_DATA_HOME:-~/.local/share}/brixel. The folder is created when missing.
 std::filesystem::path resolveHomeFolder(const std::optional<std::filesystem::path>& option,
                                         const std::filesystem::path& executableDir);
 

@@ -82,6 +82,7 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     CliEnv env(out, err);
     CLI::App app("BRIXEL: LED sign programmes and controller cards from the command line", "brixelctl");
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("brixelctl ") + BRIXEL_VERSION);
     app.fallthrough(); // --home may also follow the command
     app.add_option("--home", env.homeOption,
                    "home folder (default: the program's folder, else the XDG data folder)");
@@ -111,6 +112,9 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        out << "brixelctl " << BRIXEL_VERSION << '\n';
         return 0;
     } catch (const CLI::CallForAllHelp&) {
         out << app.help("", CLI::AppFormatMode::All);

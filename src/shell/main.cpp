@@ -14,7 +14,29 @@
 #include <cstring>
 #include <optional>
 
+namespace {
+constexpr const char* kHelp =
+    "Usage: brixel [--home DIR]\n"
+    "The BRIXEL editor: LED screens, their programmes and the controller cards.\n"
+    "\n"
+    "Options:\n"
+    "  --home DIR   home folder of settings and programmes (default: the program's folder when it\n"
+    "               is writable, else ${XDG_DATA_HOME:-~/.local/share}/brixel)\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n";
+} // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("brixel %s\n", BRIXEL_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+    }
     std::optional<std::filesystem::path> homeOption;
     QString screenshot;
     int screenshotDelay = 800;

@@ -179,6 +179,12 @@ TEST(HomeFolder, OptionThenExecutableFolderThenXdg) {
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
     EXPECT_EQ(resolveHomeFolder(std::nullopt, dir.path() / "missing-exe-dir"), dir.path() / "xdg/brixel");
+    // Installed under a prefix: the data folder even when bin/ is writable.
+    fs::create_directories(dir.path() / "usr/bin");
+    fs::create_directories(dir.path() / "usr/share/applications");
+    EXPECT_EQ(resolveHomeFolder(std::nullopt, dir.path() / "usr/bin"), dir.path() / "usr/bin");
+    ASSERT_TRUE(writeFileAtomic(dir.path() / "usr/share/applications/org.brixel.Brixel.desktop", "").ok);
+    EXPECT_EQ(resolveHomeFolder(std::nullopt, dir.path() / "usr/bin"), dir.path() / "xdg/brixel");
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
