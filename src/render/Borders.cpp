@@ -86,7 +86,9 @@ bool bottomLinesReversed(int pattern) {
     return pattern == 8 || pattern == 22 || pattern == 43;
 }
 
-QRgb dotColour(char c, QRgb borderColour) {
+} // namespace
+
+QRgb borderDotColour(char c, QRgb borderColour) {
     switch (c) {
     case '#':
         return borderColour;
@@ -100,8 +102,6 @@ QRgb dotColour(char c, QRgb borderColour) {
         return 0xFF000000;
     }
 }
-
-} // namespace
 
 const std::vector<std::string_view>& borderPatternLines(int pattern) {
     static const Lines none;
@@ -124,11 +124,11 @@ QImage borderTile(int pattern, int colourIndex) {
         for (int k = 0; k < P; ++k) {
             const std::size_t i = static_cast<std::size_t>(k);
             // Each strip runs clockwise from its own corner.
-            tile.setPixel(k, d, dotColour(line[i], colour));
-            tile.setPixel(last - d, k, dotColour(right[i], colour));
+            tile.setPixel(k, d, borderDotColour(line[i], colour));
+            tile.setPixel(last - d, k, borderDotColour(right[i], colour));
             const int bottomRow = bottomLinesReversed(pattern) ? kBorderTileSize - b + d : last - d;
-            tile.setPixel(kBorderTileSize - b - k, bottomRow, dotColour(line[i], colour));
-            tile.setPixel(d, kBorderTileSize - b - k, dotColour(line[i], colour));
+            tile.setPixel(kBorderTileSize - b - k, bottomRow, borderDotColour(line[i], colour));
+            tile.setPixel(d, kBorderTileSize - b - k, borderDotColour(line[i], colour));
         }
     }
     return tile.takeImage();

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRgb>
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,8 @@ inline constexpr std::array<std::uint8_t, kBorderPatternCount> BorderPeriodTable
 // Lines of the top strip, outer line first; '#' is a dot in the border colour, 'G', 'R', 'Y' dots
 // of fixed colour (patterns 27-44), '.' stays black.
 const std::vector<std::string_view>& borderPatternLines(int pattern);
+// The colour of one character of those lines; `borderColour` for '#'.
+QRgb borderDotColour(char c, QRgb borderColour);
 
 // The 40 x 40 tile with one repetition of each of the four strips, as drawBorder makes it.
 QImage borderTile(int pattern, int colourIndex);
