@@ -1,8 +1,11 @@
 #include "cli/Commands.h"
 
+#include "cli/CardsimCommand.h"
 #include "cli/CliEnv.h"
 #include "cli/ConsoleUi.h"
+#include "cli/ControlCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/SendCommand.h"
 #include "model/Project.h"
 
 #include <CLI/CLI.hpp>
@@ -90,6 +93,9 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     addListCommand(app, env);
     addImportCommand(app, env);
     addExportCommand(app, env);
+    addSendCommand(app, env);
+    addControlCommands(app, env);
+    addCardsimCommand(app, env);
 
     // CLI11 would call an unknown command "a missing subcommand"; name it instead.
     for (std::size_t i = 0; i < argv.size(); ++i) {

@@ -62,21 +62,6 @@ bool parseCorrection(std::string s, int& minutes, int& seconds) {
     return true;
 }
 
-void printGauge(const cardimage::MemoryGauge& g, std::ostream& out) {
-    out << "存储: " << g.used << " / " << g.limit << " 字节 (" << g.percentUsed() << "%)\n";
-    if (g.built > g.limit)
-        out << "超出容量 " << (g.built - g.limit) << " 字节，已截去\n";
-    for (const cardimage::AreaUsage& u : g.cutAreas()) {
-        out << programNodeText(u.p) << ' ' << u.name << ": ";
-        if (u.pagesRendered > 0 && u.pagesStored == 0)
-            out << "容量不足，未存入\n";
-        else if (u.pagesRendered > 0)
-            out << "容量不足，只存入 " << u.pagesStored << "/" << u.pagesRendered << " 页\n";
-        else
-            out << "容量不足，部分未存入\n";
-    }
-}
-
 int runExport(const fs::path& home, const ExportOptions& o, std::ostream& out, std::ostream& err) {
     auto app = ensureGuiApplication();
     installFontSubstitutions();
@@ -133,12 +118,27 @@ int runExport(const fs::path& home, const ExportOptions& o, std::ostream& out, s
         return 1;
     }
     out << target.string() << ": " << file.bytes.size() << " 字节, " << state.programCount << " 个节目\n";
-    printGauge(gauge, out);
+    printMemoryGauge(gauge, out);
     out << "数据保存成功\n";
     return 0;
 }
 
 } // namespace
+
+void printMemoryGauge(const cardimage::MemoryGauge& g, std::ostream& out) {
+    out << "存储: " << g.used << " / " << g.limit << " 字节 (" << g.percentUsed() << "%)\n";
+    if (g.built > g.limit)
+        out << "超出容量 " << (g.built - g.limit) << " 字节，已截去\n";
+    for (const cardimage::AreaUsage& u : g.cutAreas()) {
+        out << programNodeText(u.p) << ' ' << u.name << ": ";
+        if (u.pagesRendered > 0 && u.pagesStored == 0)
+            out << "容量不足，未存入\n";
+        else if (u.pagesRendered > 0)
+            out << "容量不足，只存入 " << u.pagesStored << "/" << u.pagesRendered << " 页\n";
+        else
+            out << "容量不足，部分未存入\n";
+    }
+}
 
 void addExportCommand(CLI::App& app, CliEnv& env) {
     using link::UsbSettingFlags;

@@ -9,6 +9,12 @@
 #include <vector>
 
 namespace brixel {
+namespace cardimage {
+struct MemoryGauge;
+}
+
+// The card memory an image takes, and the areas cut short (export and send print it).
+void printMemoryGauge(const cardimage::MemoryGauge& gauge, std::ostream& out);
 
 // export --screen N --out FILE [--params] [--brightness[=manual|times]] [--onoff[=set|cancel]]
 //        [--clock[=±MM:SS]] [--at "YYYY-MM-DD HH:MM:SS"]
