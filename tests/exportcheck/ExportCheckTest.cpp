@@ -364,7 +364,7 @@ struct ExportCase {
     int screen;
     std::vector<std::string> args;
     JmChoice choice;
-    bool timeDependent;
+    QDateTime at; // the local time of the export: clocks, dials, timers, the clock frame
 };
 
 void PrintTo(const ExportCase& c, std::ostream* os) {
@@ -410,35 +410,28 @@ std::unique_ptr<FixtureHome> ExportMatchesReference::home;
 TEST_P(ExportMatchesReference, ByteForByte) {
     const ExportCase& c = GetParam();
     const ScreenFixture& screen = home->screen(c.screen);
-    std::string failure;
-    // A run whose clock reads straddle a second cannot match a reference drawn at one second;
-    // such a run is repeated.
-    for (int attempt = 0; attempt < (c.timeDependent ? 5 : 1); ++attempt) {
-        const ExportRun run = runExport(home->path(), c.screen, c.args, c.timeDependent);
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        for (const QDateTime& at : c.timeDependent ? run.seconds() : std::vector<QDateTime>{run.before}) {
-            const ReferenceImage ref = buildReferenceImage(screen.reference(), at);
-            const std::vector<std::uint8_t> expected =
-                buildReferenceLedJm(ref, screen.params(), c.choice, kControls, at);
-            const std::string diff = firstDifference(expected, run.bytes, ref.programCount);
-            if (diff.empty())
-                return;
-            const std::size_t dataStart = 512 + (ref.blocks.size() + 2 + 511) / 512 * 512;
-            std::size_t i = 0;
-            while (i < expected.size() && i < run.bytes.size() && expected[i] == run.bytes[i])
-                ++i;
-            failure = diff;
-            if (i >= dataStart)
-                failure += "\n  in " + areaAt(ref, i - dataStart);
-            failure += "\n  reference drawn at " + at.toString(Qt::ISODateWithMs).toStdString();
-        }
-    }
-    ADD_FAILURE() << failure;
+    const ExportRun run = runExport(home->path(), c.screen, c.args, c.at);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ReferenceImage ref = buildReferenceImage(screen.reference(), c.at);
+    const std::vector<std::uint8_t> expected =
+        buildReferenceLedJm(ref, screen.params(), c.choice, kControls, c.at);
+    const std::string diff = firstDifference(expected, run.bytes, ref.programCount);
+    if (diff.empty())
+        return;
+    const std::size_t dataStart = 512 + (ref.blocks.size() + 2 + 511) / 512 * 512;
+    std::size_t i = 0;
+    while (i < expected.size() && i < run.bytes.size() && expected[i] == run.bytes[i])
+        ++i;
+    ADD_FAILURE() << diff << (i >= dataStart ? "\n  in " + areaAt(ref, i - dataStart) : std::string());
+}
+
+QDateTime moment(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), "yyyy-MM-dd HH:mm:ss");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ExportMatchesReference,
-    ::testing::Values(ExportCase{"Code34OneColourNoFrames", 1, {}, {}, true},
+    ::testing::Values(ExportCase{"Code34OneColourNoFrames", 1, {}, {}, moment("2026-12-13 08:05:09")},
                       ExportCase{"Code34OneColourAllFrames",
                                  1,
                                  {"--params", "--brightness", "--onoff", "--clock"},
@@ -446,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   .brightness = JmChoice::Brightness::Manual,
                                   .onoff = JmChoice::OnOff::Set,
                                   .clock = true},
-                                 true},
+                                 moment("2027-02-28 23:59:59")}, // the last second of February
                       ExportCase{"Code82TwoColours",
                                  2,
                                  {"--params", "--brightness=times", "--onoff=cancel", "--clock=+59:00"},
@@ -455,24 +448,24 @@ INSTANTIATE_TEST_SUITE_P(
                                   .onoff = JmChoice::OnOff::Cancel,
                                   .clock = true,
                                   .correctionSeconds = 59 * 60},
-                                 true},
+                                 moment("2030-01-06 00:00:00")}, // a Sunday at midnight
                       ExportCase{"Code18AtItsLimit",
                                  3,
                                  {"--params", "--clock=+01:30"},
                                  {.params = true, .clock = true, .correctionSeconds = 90},
-                                 true},
+                                 moment("2026-07-04 12:34:56")},
                       ExportCase{"Code161PastItsLimit",
                                  5,
                                  {"--clock=-10:00", "--onoff=set"},
                                  {.onoff = JmChoice::OnOff::Set, .clock = true, .correctionSeconds = -600},
-                                 true},
-                      ExportCase{"Code66TwoColoursAtItsLimit", 4, {}, {}, false},
+                                 moment("2021-06-01 08:29:59")}, // one second before the timer's target
+                      ExportCase{"Code66TwoColoursAtItsLimit", 4, {}, {}, anyMoment()},
                       ExportCase{"Code98SixteenProgrammes",
                                  6,
                                  {"--brightness=manual"},
                                  {.brightness = JmChoice::Brightness::Manual},
-                                 true},
-                      ExportCase{"Code50PlaneCap", 7, {}, {}, false}),
+                                 moment("2028-02-29 13:07:42")},
+                      ExportCase{"Code50PlaneCap", 7, {}, {}, anyMoment()}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 TEST(ExportEdges, AnImageWithoutBytesIsRefusedAndNoFileIsWritten) {
@@ -484,7 +477,7 @@ TEST(ExportEdges, AnImageWithoutBytesIsRefusedAndNoFileIsWritten) {
     s.text(p, s.addArea(p, "文本1", 0, 0, 64, 16)).clear(); // no pages
     home.save();
 
-    const ExportRun run = runExport(home.path(), 1, {"--params"}, false);
+    const ExportRun run = runExport(home.path(), 1, {"--params"}, anyMoment());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("节目为空"), std::string::npos) << run.err;
     EXPECT_TRUE(run.bytes.empty());
@@ -507,11 +500,11 @@ TEST(ExportEdges, ControlFramesWithoutSettingsFilesCarryTheDefaults) {
         {{"--brightness=times", "--params"}, {.params = true, .brightness = JmChoice::Brightness::Times}},
     };
     for (const auto& c : cases) {
-        const ExportRun run = runExport(home.path(), 4, c.args, false);
+        const ExportRun run = runExport(home.path(), 4, c.args, anyMoment());
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const ReferenceImage ref = buildReferenceImage(s.reference(), run.before);
+        const ReferenceImage ref = buildReferenceImage(s.reference(), anyMoment());
         const std::vector<std::uint8_t> expected =
-            buildReferenceLedJm(ref, s.params(), c.choice, {}, run.before);
+            buildReferenceLedJm(ref, s.params(), c.choice, {}, anyMoment());
         EXPECT_EQ(firstDifference(expected, run.bytes, ref.programCount), "") << c.args.front();
     }
 }

@@ -3,8 +3,6 @@
 #include "base/AtomicFile.h"
 #include "cli/Commands.h"
 
-#include <QThread>
-
 #include <cstdio>
 #include <sstream>
 
@@ -26,38 +24,31 @@ std::string hexBytes(const std::vector<std::uint8_t>& bytes, std::size_t from, s
 } // namespace
 
 ExportRun runExport(const fs::path& home, int screenNo, const std::vector<std::string>& extra,
-                    bool earlyInSecond) {
+                    const QDateTime& at) {
     const fs::path file = home / "out" / "led.jm";
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     fs::remove(file, ec);
-    std::vector<std::string> args = {"--home", home.string(), "export", "--screen", std::to_string(screenNo),
-                                     "--out",  file.string()};
+    std::vector<std::string> args = {"--home",
+                                     home.string(),
+                                     "export",
+                                     "--screen",
+                                     std::to_string(screenNo),
+                                     "--out",
+                                     file.string(),
+                                     "--at",
+                                     at.toString("yyyy-MM-dd HH:mm:ss").toStdString()};
     args.insert(args.end(), extra.begin(), extra.end());
 
-    const int ms = QTime::currentTime().msec();
-    if (earlyInSecond && ms > 300)
-        QThread::msleep(static_cast<unsigned long>(1005 - ms));
     ExportRun run;
-    run.before = QDateTime::currentDateTime();
     std::ostringstream out, err;
     run.exitCode = runBrixelctl(args, out, err);
-    run.after = QDateTime::currentDateTime();
     run.out = out.str();
     run.err = err.str();
     std::string bytes;
     if (readFile(file, bytes))
         run.bytes.assign(bytes.begin(), bytes.end());
     return run;
-}
-
-std::vector<QDateTime> ExportRun::seconds() const {
-    std::vector<QDateTime> moments;
-    // Mid-second: a count-down timer counts whole seconds to its target from any moment after
-    // the second's start alike.
-    for (qint64 s = before.toSecsSinceEpoch(); s <= after.toSecsSinceEpoch() && moments.size() < 5; ++s)
-        moments.push_back(QDateTime::fromMSecsSinceEpoch(s * 1000 + 500));
-    return moments;
 }
 
 std::string describeOffset(std::size_t offset, int programCount) {

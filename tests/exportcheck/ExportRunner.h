@@ -17,18 +17,17 @@ struct ExportRun {
     int exitCode = -1;
     std::string out, err;
     std::vector<std::uint8_t> bytes; // the file written; empty when there is none
-    QDateTime before, after;         // the clock just before and just after the run
-
-    // Moments inside each whole second the run touched, for drawing the reference at.
-    std::vector<QDateTime> seconds() const;
 };
 
-// Runs `brixelctl --home H export --screen N --out F extra...`. Clocks, dials, timers and the clock
-// frame read the time while the export runs; with `earlyInSecond` the run starts in the first
-// third of a second, so that a short run stays inside it and the reference can be drawn at that
-// second.
+// A moment for exports whose content does not depend on the time.
+inline QDateTime anyMoment() {
+    return QDateTime(QDate(2026, 3, 10), QTime(9, 30, 15));
+}
+
+// Runs `brixelctl --home H export --screen N --out F --at T extra...`: clocks, dials, timers and
+// the clock frame take the fixed local time `at`, the moment the reference is drawn at.
 ExportRun runExport(const std::filesystem::path& home, int screenNo, const std::vector<std::string>& extra,
-                    bool earlyInSecond);
+                    const QDateTime& at);
 
 // Where an offset of a led.jm file lies, for messages: header, parameter block p byte b,
 // checksum, padding or data image byte d.
