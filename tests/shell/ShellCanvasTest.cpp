@@ -46,9 +46,18 @@ TEST_F(ShellCanvas, ZoomMagnifiesAndMapsTheMouseBack) {
     drag(QPoint(20, 8), QPoint(25, 9)); // LEDs, mapped through the zoom by the fixture
     EXPECT_EQ(state().model.area(1, 1).left(), 5);
     EXPECT_EQ(state().model.area(1, 1).top(), 1);
-    // The picture is magnified: LED (5, 1) is the 4 x 4 block at (20, 4).
+    // The picture is magnified: every LED of the unzoomed frame is a 4 x 4 block, LED (5, 1), the
+    // area's outlined corner, the block at (20, 4).
+    const QImage leds = window->canvas()->composeFrame();
     const QImage frame = window->canvas()->grab().toImage();
-    EXPECT_EQ(frame.pixel(20 * 1, 4 * 1), frame.pixel(23, 7));
+    ASSERT_EQ(frame.size(), leds.size() * 4);
+    EXPECT_NE(leds.pixel(5, 1), leds.pixel(4, 1));
+    std::string mismatch;
+    for (int y = 0; y < frame.height() && mismatch.empty(); ++y)
+        for (int x = 0; x < frame.width() && mismatch.empty(); ++x)
+            if ((frame.pixel(x, y) & 0xFFFFFF) != (leds.pixel(x / 4, y / 4) & 0xFFFFFF))
+                mismatch = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(mismatch, "");
 }
 
 TEST_F(ShellCanvas, PressingAnAreaSelectsItsNode) {
