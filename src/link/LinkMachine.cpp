@@ -76,6 +76,21 @@ int imageChunkPauseMs(int chunk, bool fullChunk, int modelCode, int pause) {
     return ms;
 }
 
+long sendPausesMs(std::uint32_t dataLength, int programCount, int modelCode) {
+    const std::uint32_t length = std::min(dataLength, cardimage::modelDataLimit(modelCode));
+    long ms = 3 * kSettleMs;
+    const long blockBytes = static_cast<long>(programCount) * static_cast<long>(cardimage::kBlockSize);
+    if (modelCode == 18)
+        ms += std::min<long>(blockBytes, kCode18PausedBytes) * kCode18BytePauseMs;
+    else if (modelCode == 161)
+        ms += blockBytes / kCode161BurstBytes * kCode161BurstPauseMs;
+    const int pause = imagePause(static_cast<int>(length / kBytesPerProgressStep));
+    const int chunks = static_cast<int>((length + kImageChunkSize - 1) / kImageChunkSize);
+    for (int c = 1; c < chunks; ++c) // none after the last
+        ms += imageChunkPauseMs(c, true, modelCode, pause);
+    return ms;
+}
+
 const CommandTexts* commandTexts(std::uint8_t code) {
     for (const CodeTexts& t : kCommandTexts)
         if (t.code == code)

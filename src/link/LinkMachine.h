@@ -53,6 +53,10 @@ int imagePause(int progressMaximum);
 // The pause after data-image chunk c (from 1); `fullChunk`: it held 512 bytes.
 int imageChunkPauseMs(int chunk, bool fullChunk, int modelCode, int pause);
 
+// Every pause the send of an image makes on its own (the settles, the pacing of the blocks and of
+// the image), in ms: the least time a send can take besides the card's answers.
+long sendPausesMs(std::uint32_t dataLength, int programCount, int modelCode);
+
 // ---- texts ----------------------------------------------------------------------------------
 
 inline constexpr const char* kTextLinkOk = "通讯成功";

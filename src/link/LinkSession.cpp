@@ -172,6 +172,11 @@ bool LinkSession::send(Project& project) {
     });
 }
 
+bool LinkSession::sendImage(SendImage image) {
+    return machine_->startSend(state_.params.linkMode,
+                               [&]() -> std::optional<SendImage> { return std::move(image); });
+}
+
 bool LinkSession::startCommand(const ControlCommand& command) {
     return machine_->startCommand(state_.params.linkMode, command);
 }

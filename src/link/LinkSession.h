@@ -49,6 +49,9 @@ public:
     // (at once when nothing can be sent).
     bool send(Project& project);
 
+    // Sends a card image built elsewhere (a benchmark, a tool) the way send() does.
+    bool sendImage(SendImage image);
+
     // "校准时间": the clock of AppState::now().
     bool setClock();
     // "软件开机", "软件关机".

@@ -365,6 +365,35 @@ TEST_F(LinkMachineTest, DataIsCutToTheModelsLimit) {
     EXPECT_EQ(port.stream().size(), 65536u);
 }
 
+// The pauses the machine makes, counted on the fake clock, against their sum worked out apart.
+TEST(LinkTimeouts, PausesOfASendAddUp) {
+    struct Case {
+        int programs;
+        std::uint32_t length;
+        int model;
+    };
+    for (Case c : {Case{1, 100, 34}, Case{2, 10000, 34}, Case{3, 102400, 34}, Case{2, 4096, 161},
+                   Case{1, 100000, 161}, Case{2, 30000, 18}, Case{16, 491520, 50}}) {
+        SCOPED_TRACE(c.length);
+        AppState st;
+        test::FakePort p;
+        test::FakeClock k;
+        test::FakeReport r;
+        LinkMachine m(st, p, k, r);
+        ASSERT_TRUE(
+            m.startSend(0, [&] { return std::optional<SendImage>(image(c.programs, c.length, c.model)); }));
+        k.runPauses(m);
+        m.onChunk(headerReply(static_cast<std::uint8_t>(c.model)));
+        k.runPauses(m);
+        m.onChunk(Bytes{kFA});
+        k.runPauses(m);
+        m.onChunk(Bytes{kFA});
+        ASSERT_EQ(r.outcomes.size(), 1u);
+        EXPECT_TRUE(r.outcomes[0].ok());
+        EXPECT_EQ(k.now, sendPausesMs(c.length, c.programs, c.model));
+    }
+}
+
 TEST(LinkTimeouts, ImageWait) {
     EXPECT_EQ(imageReplyTimeoutMs(300000, 34), 177000);
     EXPECT_EQ(imageReplyTimeoutMs(65536, 161), 72229);
