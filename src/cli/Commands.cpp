@@ -5,6 +5,7 @@
 #include "cli/ConsoleUi.h"
 #include "cli/ControlCommands.h"
 #include "cli/ExportCommand.h"
+#include "cli/FramesCommand.h"
 #include "cli/SendCommand.h"
 #include "model/Project.h"
 
@@ -96,6 +97,7 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     addSendCommand(app, env);
     addControlCommands(app, env);
     addCardsimCommand(app, env);
+    addFramesCommand(app, env);
 
     // CLI11 would call an unknown command "a missing subcommand"; name it instead.
     for (std::size_t i = 0; i < argv.size(); ++i) {
