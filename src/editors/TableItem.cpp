@@ -4,14 +4,13 @@
 #include "base/Gb18030.h"
 #include "base/IniFile.h"
 #include "editors/PictureItem.h"
+#include "editors/RichText.h"
+#include "editors/Rtf.h"
 #include "editors/SpreadsheetFiles.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
 
 namespace brixel {
 namespace fs = std::filesystem;
@@ -29,119 +28,24 @@ WriteResult refused(const std::string& path, std::string error) {
 } // namespace
 
 std::string encodeTableTitleRtf(const std::string& title, const std::string& face, int points) {
-    auto escape = [](const std::string& gb) {
-        std::string out;
-        for (unsigned char c : gb) {
-            if (c == '\\' || c == '{' || c == '}') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c < 0x20 || c >= 0x80) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", c);
-                out += hex;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        return out;
-    };
-    return "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 " + escape(toGb(face)) +
-           ";}}\r\n\\pard\\f0\\fs" + std::to_string(points * 2) + " " + escape(toGb(title)) +
-           "\\par\r\n}\r\n";
+    CharFormat format;
+    format.family = face;
+    format.pointSize = points;
+    RichText text;
+    text.newParagraph();
+    text.append(QString::fromStdString(title), format);
+    return writeRtf(text);
 }
 
 std::string decodeTableTitleRtf(std::string_view rtf) {
-    std::string gb;
-    int depth = 0, skipDepth = -1; // groups of tables and destinations hold no text
-    std::size_t i = 0;
-    int unicodeSkip = 0;
-    while (i < rtf.size()) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++depth;
-            ++i;
-            if (skipDepth < 0 && i < rtf.size() && rtf[i] == '\\') {
-                const std::string_view rest = rtf.substr(i);
-                if (rest.starts_with("\\*") || rest.starts_with("\\fonttbl") ||
-                    rest.starts_with("\\colortbl") || rest.starts_with("\\stylesheet") ||
-                    rest.starts_with("\\info"))
-                    skipDepth = depth;
-            }
-            continue;
-        }
-        if (c == '}') {
-            if (depth == skipDepth)
-                skipDepth = -1;
-            --depth;
-            ++i;
-            continue;
-        }
-        const bool skipping = skipDepth >= 0;
-        if (c == '\\' && i + 1 < rtf.size()) {
-            const char d = rtf[i + 1];
-            if (d == '\\' || d == '{' || d == '}') {
-                if (!skipping)
-                    gb += d;
-                i += 2;
-                continue;
-            }
-            if (d == '\'' && i + 3 < rtf.size()) {
-                const std::string hex(rtf.substr(i + 2, 2));
-                char* end = nullptr;
-                const long v = std::strtol(hex.c_str(), &end, 16);
-                if (!skipping && end == hex.c_str() + 2) {
-                    if (unicodeSkip > 0)
-                        --unicodeSkip;
-                    else
-                        gb += static_cast<char>(v);
-                }
-                i += 4;
-                continue;
-            }
-            // A control word with an optional number and one optional space.
-            std::size_t j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
-                ++j;
-            const std::string word(rtf.substr(i + 1, j - i - 1));
-            std::size_t k = j;
-            if (k < rtf.size() && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k]))))
-                ++k;
-            while (k < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[k])))
-                ++k;
-            const std::string number(rtf.substr(j, k - j));
-            if (k < rtf.size() && rtf[k] == ' ')
-                ++k;
-            if (word.empty())
-                k = i + 2; // a control symbol such as "\~"
-            i = k;
-            if (skipping)
-                continue;
-            if (word == "par" || word == "line") {
-                if (!gb.empty())
-                    break;
-            } else if (word == "u" && !number.empty()) {
-                long v = std::strtol(number.c_str(), nullptr, 10);
-                if (v < 0)
-                    v += 65536;
-                if (v > 0 && v < 0xD800) {
-                    QString one(QChar(static_cast<char16_t>(v)));
-                    gb += toGb(one.toStdString());
-                }
-                unicodeSkip = 1;
-            } else if (word == "tab") {
-                gb += ' ';
-            }
-            continue;
-        }
-        if (!skipping && c != '\r' && c != '\n') {
-            if (unicodeSkip > 0)
-                --unicodeSkip;
-            else
-                gb += c;
-        }
-        ++i;
-    }
-    return fromGb(gb);
+    const RichText text = readRtf(rtf).text;
+    if (text.paragraphs.empty())
+        return {};
+    // One line: the first paragraph up to its first line break.
+    QString line;
+    for (const TextRun& run : text.paragraphs.front().runs)
+        line += run.text;
+    return line.section(QChar(kLineBreak), 0, 0).toStdString();
 }
 
 int resolveTableFont(int index, const std::vector<std::string>& fonts) {

@@ -16,8 +16,8 @@
 
 namespace brixel {
 
-// The title as a one-line RTF document (GB18030 text, character set 134) and back; the reader
-// takes the text of the first paragraph and ignores what it does not know.
+// The title as a one-line RTF document in the title's face and size, and back: the text of the
+// first line.
 std::string encodeTableTitleRtf(const std::string& title, const std::string& face, int points);
 std::string decodeTableTitleRtf(std::string_view rtf);
 
