@@ -456,9 +456,9 @@ std::optional<RichText> Reader::run() {
             if (stack_.empty())
                 return std::nullopt;
             if (stack_.size() == 1 && started) {
-                // The document's group has closed.
-                if (!text_.paragraphs.empty() && text_.paragraphs.back().runs.empty() &&
-                    text_.paragraphs.size() > 1)
+                // The document's group has closed. The \par of its last paragraph starts no
+                // paragraph of its own.
+                if (text_.paragraphs.size() > 1 && text_.paragraphs.back().runs.empty())
                     text_.paragraphs.pop_back();
                 if (text_.paragraphs.empty())
                     text_.newParagraph();

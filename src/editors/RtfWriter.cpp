@@ -82,11 +82,8 @@ std::string writeRtf(const RichText& text) {
         }
 
     std::string body;
-    bool firstParagraph = true;
+    // Every paragraph ends with \par, as word processors write it.
     for (const RichParagraph& p : text.paragraphs) {
-        if (!firstParagraph)
-            body += "\\par\r\n";
-        firstParagraph = false;
         body += "\\pard";
         body += p.alignment == Alignment::Centre ? "\\qc" : p.alignment == Alignment::Right ? "\\qr" : "\\ql";
         for (const TextRun& run : p.runs) {
@@ -100,6 +97,7 @@ std::string writeRtf(const RichText& text) {
             body += ' ';
             appendEscaped(body, run.text, f.charset == kCharsetGb2312);
         }
+        body += "\\par\r\n";
     }
 
     std::string out = "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang2052{\\fonttbl";
@@ -115,7 +113,7 @@ std::string writeRtf(const RichText& text) {
                std::to_string(qBlue(c)) + ';';
     out += "}\r\n\\viewkind4\\uc1";
     out += body;
-    out += "\r\n}\r\n";
+    out += "}\r\n";
     return out;
 }
 

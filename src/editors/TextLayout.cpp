@@ -5,8 +5,10 @@
 #include "render/Surface.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -33,6 +35,14 @@ public:
         QFont font;
         QFontMetrics metrics;
         int height;
+        mutable QHash<QString, int> widths; // measuring shapes the text: once per character is enough
+
+        int width(const QString& c) const {
+            auto it = widths.constFind(c);
+            if (it == widths.constEnd())
+                it = widths.insert(c, metrics.horizontalAdvance(c));
+            return *it;
+        }
     };
     const Entry& of(const CharFormat& format) {
         if (last_ < entries_.size() && entries_[last_].format == format)
@@ -45,7 +55,7 @@ public:
         QFont font = ledFont(format.family, format.pointSize, format.style);
         QFontMetrics metrics(font, &device_);
         const int height = metrics.height();
-        entries_.push_back({format, font, metrics, height});
+        entries_.push_back({format, font, metrics, height, {}});
         last_ = entries_.size() - 1;
         return entries_.back();
     }
@@ -81,15 +91,13 @@ QString measurable(const QString& c) {
 class PageBuilder {
 public:
     PageBuilder(int width, int height, int lineSpacing)
-        : W_(width), H_(height), spacing_(lineSpacing), page_(width, height), slots_(maxStripPages(width)) {
-        page_.fill(UnlitColour);
-    }
+        : W_(width), H_(height), spacing_(lineSpacing), slots_(maxStripPages(width)) {}
 
     bool full() const { return static_cast<int>(pages_.size()) >= slots_; }
 
     void character(QString c, const FontCache::Entry& font, Alignment alignment) {
         c = measurable(c);
-        const int cw = font.metrics.horizontalAdvance(c);
+        const int cw = font.width(c);
         const int ch = font.height;
         w_ += cw;
         if (w_ > W_) {
@@ -112,14 +120,11 @@ public:
                     : lastAlignment_ == Alignment::Right ? W_ - w_
                                                          : 0;
             x = std::max(x, 0);
-            std::vector<PlacedText> texts;
-            texts.reserve(line_.size());
             for (const Placed& p : line_) {
                 const int top = y_ + (std::min(m_, H_) - p.height) / 2 + (m_ - p.height) / 4;
-                texts.push_back({x, top, p.text, p.font->font, p.font->format.colour});
+                page_.push_back({x, top, p.text, p.font->font, p.font->format.colour});
                 x += p.width;
             }
-            page_.textOut(texts);
             y_ += m_ + spacing_;
         }
         line_.clear();
@@ -145,8 +150,18 @@ public:
         }
         out.pageCount = static_cast<int>(pages_.size());
         Surface strip(W_ * out.pageCount, H_);
-        for (int k = 0; k < out.pageCount; ++k)
-            strip.draw(k * W_, 0, pages_[static_cast<std::size_t>(k)]);
+        strip.image().fill(UnlitColour);
+        // Each page is drawn straight into its slot, moved down by its centring offset and clipped
+        // to the rows its lines filled, as if composed on a page of its own and copied.
+        for (int k = 0; k < out.pageCount; ++k) {
+            Page& page = pages_[static_cast<std::size_t>(k)];
+            const int offset = (H_ - page.height) / 2;
+            for (PlacedText& t : page.texts) {
+                t.x += k * W_;
+                t.y += offset;
+            }
+            strip.textOut(page.texts, QRect(k * W_, offset, W_, page.height));
+        }
         out.strip = strip.takeImage();
         return out;
     }
@@ -176,20 +191,21 @@ private:
     // Pages beyond the strip's room are lost.
     void flush() {
         const int h = std::min(y_, H_);
-        if (!full()) {
-            Surface slot(W_, H_);
-            slot.fill(UnlitColour);
-            slot.stretchCopy(QRect(0, (H_ - h) / 2, W_, h), page_.image(), QRect(0, 0, W_, h));
-            pages_.push_back(slot.takeImage());
-        }
+        if (!full())
+            pages_.push_back({std::move(page_), h});
+        page_.clear();
         y_ = 0;
-        page_.fill(UnlitColour);
     }
 
     int W_, H_, spacing_;
-    Surface page_;
+    // The characters of a page with their places on it, and the rows its lines fill.
+    struct Page {
+        std::vector<PlacedText> texts;
+        int height;
+    };
     int slots_;
-    std::vector<QImage> pages_;
+    std::vector<PlacedText> page_;
+    std::vector<Page> pages_;
     int w_ = 0, m_ = 0, y_ = 0;
     std::vector<Placed> line_;
     Alignment lastAlignment_ = Alignment::Left;
@@ -240,7 +256,7 @@ LaidOutPages layoutSubtitlePages(const RichText& text, int pageWidth, int pageHe
                 if (c == QString(QChar(kLineBreak)))
                     return;
                 const QString m = measurable(c);
-                const int cw = font.metrics.horizontalAdvance(m);
+                const int cw = font.width(m);
                 glyphs.push_back({m, &font, cw});
                 total += cw;
                 tallest = std::max(tallest, font.height);
@@ -251,7 +267,7 @@ LaidOutPages layoutSubtitlePages(const RichText& text, int pageWidth, int pageHe
     const long long pages = (total + pageWidth - 1) / pageWidth;
     const int capacity = static_cast<int>(std::min<long long>(stripCapacity(pageWidth), pages * pageWidth));
     Surface line(capacity, pageHeight);
-    line.fill(UnlitColour);
+    line.image().fill(UnlitColour);
     std::vector<PlacedText> texts;
     long long x = 0;
     for (const Glyph& g : glyphs) {

@@ -227,10 +227,12 @@ void Surface::textOut(int x, int y, const QString& text) {
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-void Surface::textOut(const std::vector<PlacedText>& texts) {
+void Surface::textOut(const std::vector<PlacedText>& texts, const QRect& clip) {
     if (texts.empty() || image_.isNull())
         return;
     QPainter painter(&image_);
+    if (!clip.isNull())
+        painter.setClipRect(clip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -87,7 +87,8 @@ public:
     QSize textExtent(const QString& text) const;
     // Many texts in one pass, each in its own font and colour, over the background as it is (the
     // rich-text editors draw every character on its own this way).
-    void textOut(const std::vector<PlacedText>& texts);
+    // `clip`, when given, is the only part drawn on.
+    void textOut(const std::vector<PlacedText>& texts, const QRect& clip = QRect());
 
     // Copies `src` (part `from`) into `to` on this surface; a different size drops or repeats rows
     // and columns. Parts outside either image are cut off.

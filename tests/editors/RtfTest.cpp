@@ -78,7 +78,7 @@ TEST(RtfTest, WriterPutsOutGbkBytesAndTheTables) {
     EXPECT_EQ(rtf, "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang2052{\\fonttbl{\\f0\\fnil\\fcharset134 "
                    "\\'cb\\'ce\\'cc\\'e5;}}\r\n"
                    "{\\colortbl ;\\red0\\green255\\blue0;}\r\n"
-                   "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24\\cf1\\b\\i0\\ulnone\\strike0 \\'d6\\'d0A\r\n}\r\n");
+                   "\\viewkind4\\uc1\\pard\\qc\\f0\\fs24\\cf1\\b\\i0\\ulnone\\strike0 \\'d6\\'d0A\\par\r\n}\r\n");
 }
 
 struct ReadCase {
