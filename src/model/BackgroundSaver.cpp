@@ -47,6 +47,8 @@ void BackgroundSaver::run() {
         WriteResult r = writeFileAtomic(job.file, buildProgrammeFile(job.snapshot, job.areaCounts, job.date));
         if (!r.ok && onFailure_)
             onFailure_(r.path);
+        if (job.done)
+            job.done(r.ok);
         {
             std::lock_guard lock(mutex_);
             busy_ = false;

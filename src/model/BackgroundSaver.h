@@ -21,6 +21,8 @@ struct SaveJob {
     std::vector<int> areaCounts;
     std::filesystem::path file;
     QDate date;
+    // Told whether the file was written, on the worker thread, after the write.
+    std::function<void(bool written)> done;
 };
 
 class BackgroundSaver {

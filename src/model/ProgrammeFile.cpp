@@ -1,5 +1,6 @@
 #include "model/ProgrammeFile.h"
 
+#include "base/AtomicFile.h"
 #include "base/Gb18030.h"
 #include "base/Text.h"
 #include "model/Tables.h"
@@ -180,6 +181,42 @@ ProgrammeFileContent readProgrammeFile(std::string_view bytes, ScreenModel& m,
             m.text(p, a) = joinLines(lines);
         }
     return content;
+}
+
+KeptCopy keepDamagedCopy(const std::filesystem::path& file, std::string_view bytes, const QDateTime& now) {
+    namespace fs = std::filesystem;
+    const std::string base = file.string();
+    auto holdsSameBytes = [&](const fs::path& p) {
+        std::string old;
+        return readFile(p, old) && old == bytes;
+    };
+    std::vector<fs::path> names{fs::path(base + ".bak")};
+    const std::string stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+    names.emplace_back(base + "." + stamp + ".bak");
+    for (int k = 2; k <= 99; ++k)
+        names.emplace_back(base + "." + stamp + "-" + std::to_string(k) + ".bak");
+    std::error_code ec;
+    for (const fs::path& name : names) {
+        if (fs::exists(name, ec) || fs::is_symlink(name, ec)) {
+            if (holdsSameBytes(name))
+                return {name, {}};
+            continue; // an earlier copy: never replaced
+        }
+        WriteResult w = writeFileAtomic(name, bytes);
+        if (!w.ok)
+            return {name, w.error};
+        return {name, {}};
+    }
+    return {{}, "too many kept copies: " + base};
+}
+
+std::string damagedFileMessage(const KeptCopy& kept) {
+    std::string text(kProgrammeFileError);
+    if (kept.error.empty())
+        text += "\n出错的文件已保留为：" + kept.path.string();
+    else
+        text += "\n出错的文件未能保留（" + kept.error + "）";
+    return text;
 }
 
 } // namespace brixel

@@ -4,8 +4,9 @@
 
 #include "model/ScreenModel.h"
 
-#include <QDate>
+#include <QDateTime>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,19 @@ struct ProgrammeReadOptions {
 // model holds what was read before the fault.
 ProgrammeFileContent readProgrammeFile(std::string_view bytes, ScreenModel& model,
                                        const ProgrammeReadOptions& options = {});
+
+// Keeps the bytes of a damaged programme file beside it before the file is rewritten from what could
+// be read: "<file>.bak", or, when that name is taken, "<file>.<yyyyMMdd-HHmmss>.bak" (with "-2",
+// "-3" ... for several in one second). An earlier kept copy is never replaced; one holding the
+// same bytes is named again instead of writing a second. Returns the copy's path, or the write
+// error when no copy could be written.
+struct KeptCopy {
+    std::filesystem::path path;
+    std::string error; // empty when `path` holds the bytes
+};
+KeptCopy keepDamagedCopy(const std::filesystem::path& file, std::string_view bytes, const QDateTime& now);
+
+// The information text for a damaged programme file: "节目文件出错!" and a line naming the kept copy.
+std::string damagedFileMessage(const KeptCopy& kept);
 
 } // namespace brixel

@@ -270,9 +270,13 @@ void Project::loadScreenRecords() {
         state_.programCount = 1;
     }
     if (!content.ok()) {
-        // The file will be rewritten from what could be read; keep the damaged one beside it.
-        copyFileAtomic(file, fs::path(file.string() + ".bak"));
-        ui_.showInformation(std::string(kProgrammeFileError));
+        // The file will be rewritten from what could be read; the damaged one is kept beside it
+        // and the user told where. The same damage found again in this session is told once.
+        std::string seen = file.string() + '\n' + bytes;
+        if (seen != reportedDamage_) {
+            reportedDamage_ = std::move(seen);
+            ui_.showInformation(damagedFileMessage(keepDamagedCopy(file, bytes, state_.now())));
+        }
     }
 }
 
@@ -568,18 +572,20 @@ WriteResult Project::saveProgrammeFile(int screenPos) {
     return result;
 }
 
-void Project::saveProgrammeFileInBackground(int screenPos) {
+bool Project::saveProgrammeFileInBackground(int screenPos, std::function<void(bool written)> done) {
     if (screenPos < 1 || screenPos > static_cast<int>(tree_.size()))
-        return;
+        return false;
     const int n = tree_[static_cast<std::size_t>(screenPos - 1)].number;
     if (n != loadedScreenNo_)
-        return;
+        return false;
     SaveJob job;
     job.snapshot = state_.model;
     job.areaCounts = areaCounts(screenPos);
     job.file = programmeFile(home_, n);
     job.date = state_.now().date();
+    job.done = std::move(done);
     saver_->start(std::move(job));
+    return true;
 }
 
 void Project::waitForSaves() {

@@ -8,6 +8,7 @@
 #include "model/ScreenStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,8 +77,10 @@ public:
 
     // Synchronous save of the screen at `screenPos` (its records must be the ones in memory).
     WriteResult saveProgrammeFile(int screenPos);
-    // Background save of the screen at `screenPos` with a copy of the records in memory.
-    void saveProgrammeFileInBackground(int screenPos);
+    // Background save of the screen at `screenPos` with a copy of the records in memory. `done`
+    // is told on the saver's thread whether the file was written. False when nothing was started
+    // (not the screen whose records are in memory).
+    bool saveProgrammeFileInBackground(int screenPos, std::function<void(bool written)> done = {});
     void waitForSaves();
     // Loads the current screen's records from its programme file.
     void loadScreenRecords();
@@ -115,7 +118,8 @@ private:
     std::vector<ScreenNode> tree_;
     NodeRef selected_;
     int loadedScreenNo_ = 0;
-    bool batch_ = false; // loading a file: the selection change runs once at the end
+    bool batch_ = false;         // loading a file: the selection change runs once at the end
+    std::string reportedDamage_; // path and bytes of the last damaged programme file reported
     std::unique_ptr<BackgroundSaver> saver_;
 };
 

@@ -217,7 +217,8 @@ void LayoutCanvas::mousePressEvent(QMouseEvent* event) {
     }
     cancelDrag();
     bringToFront(s);
-    ctx_.selectSlot(s); // the tree's selection change redraws and outlines the area
+    ctx_.status(QString()); // the user acts: the last command's result gives way
+    ctx_.selectSlot(s);     // the tree's selection change redraws and outlines the area
     if (ctx_.state().current.areaPos == 0)
         return;
     const QRect rect = slotRect(s);

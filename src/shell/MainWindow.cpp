@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -58,6 +60,7 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
             treeChanged(); // the selection goes back
             return;
         }
+        status(QString());
         project_->select(node);
     };
     tree_->onDelete = [this] {
@@ -106,8 +109,11 @@ MainWindow::~MainWindow() {
 QAction* MainWindow::command(const QString& text, std::function<void()> run) {
     auto* a = new QAction(text, this);
     connect(a, &QAction::triggered, this, [this, run] {
-        if (!state_.sendBusy)
-            run();
+        if (state_.sendBusy)
+            return;
+        // The last command's result ("已另存为 …", "参数已保存") gives way to this one's.
+        status(QString());
+        run();
     });
     // A tool button and a menu item may share a text ("U盘"): both are kept, the first is found.
     actions_.try_emplace(text, a);
@@ -135,13 +141,10 @@ void MainWindow::buildCommands() {
     bar->addAction(command(QStringLiteral("新建"), [this] { project_->newScreen(); }));
     bar->addAction(command(QStringLiteral("打开"), [this] {
         const QString file = boxes_->openFile(this, qs(home_.string()), QStringLiteral("节目(*.led)"));
-        if (!file.isEmpty() && QFileInfo::exists(file))
-            project_->openProgrammeFile(file.toStdString());
+        if (!file.isEmpty() && QFileInfo::exists(file) && project_->openProgrammeFile(file.toStdString()))
+            status(QStringLiteral("已打开 %1：%2个节目").arg(file).arg(state_.programCount));
     }));
-    bar->addAction(command(QStringLiteral("保存"), [this] {
-        project_->saveProgrammeFileInBackground(state_.current.screenPos);
-        status(QStringLiteral("正在保存节目"));
-    }));
+    bar->addAction(command(QStringLiteral("保存"), [this] { saveInBackground(); }));
     bar->addSeparator();
     add("节目");
     add("文本");
@@ -272,7 +275,21 @@ void MainWindow::start() {
 // --- UserInterface --------------------------------------------------------------------------------
 
 void MainWindow::showInformation(const std::string& text) {
+    // Reports made while starting (a damaged programme file) wait for the window, so the box
+    // stands over it rather than over an empty desktop.
+    if (!isVisible()) {
+        pendingInformation_.push_back(qs(text));
+        return;
+    }
     boxes_->information(this, qs(text));
+}
+
+void MainWindow::showPendingInformation() {
+    while (!pendingInformation_.empty()) {
+        const QString text = pendingInformation_.front();
+        pendingInformation_.erase(pendingInformation_.begin());
+        boxes_->information(this, text);
+    }
 }
 
 bool MainWindow::askYesNo(const std::string& question) {
@@ -292,7 +309,28 @@ void MainWindow::setStatus(const std::string& text) {
 }
 
 void MainWindow::status(const QString& text) {
+    ++statusSerial_;
     statusPanels_[1]->setText(text);
+}
+
+void MainWindow::saveInBackground() {
+    const QPointer<MainWindow> self(this);
+    const std::uint64_t serial = statusSerial_ + 1; // the serial of the text set below
+    const bool started =
+        project_->saveProgrammeFileInBackground(state_.current.screenPos, [self, serial](bool written) {
+            if (!written) // the failure has its own box and status text
+                return;
+            QMetaObject::invokeMethod(
+                self,
+                [self, serial] {
+                    // Unless another action has said something since.
+                    if (self && self->statusSerial_ == serial)
+                        self->status(QStringLiteral("节目已保存"));
+                },
+                Qt::QueuedConnection);
+        });
+    if (started)
+        status(QStringLiteral("正在保存节目"));
 }
 
 QString MainWindow::statusText() const {
@@ -334,7 +372,9 @@ void MainWindow::refreshView(const ViewRefresh& what) {
     } else if (what.areaRedraw && a) {
         canvas_->renderAreaIntoSlot(p, a, slotCode(state_.model.name(p, a)));
     }
-    if (a && ScreenModel::valid(p, a)) {
+    // The outline and handles belong to a selected area node only; with a programme or screen
+    // node selected, `areaPos` still names the programme's first area.
+    if (project_->selectedNode().area && a && ScreenModel::valid(p, a)) {
         const int s = slotCode(state_.model.name(p, a));
         canvas_->bringToFront(s);
         canvas_->showSlot(s);
@@ -366,7 +406,7 @@ void MainWindow::redrawSelectedArea() {
         return;
     const int s = slotCode(state_.model.name(p, a));
     canvas_->renderAreaIntoSlot(p, a, s);
-    canvas_->outlineSlot(s);
+    canvas_->outlineSlot(project_->selectedNode().area ? s : 0);
 }
 
 void MainWindow::redrawProgramme() {
@@ -444,6 +484,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         project_->close();
     }
     event->accept();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!pendingInformation_.empty())
+        QTimer::singleShot(0, this, &MainWindow::showPendingInformation);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

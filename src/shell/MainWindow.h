@@ -11,9 +11,11 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QAction;
@@ -75,6 +77,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -82,6 +85,9 @@ private:
     QAction* command(const QString& text, std::function<void()> run);
     void notAvailable(const QString& what);
     int currentAreaCount() const;
+    void showPendingInformation();
+    // "保存": the background save, and its result in the status bar when it is written.
+    void saveInBackground();
 
     std::filesystem::path home_;
     AppState state_;
@@ -95,6 +101,8 @@ private:
     std::map<QString, QAction*> actions_;
     QLabel* statusPanels_[4] = {};
     bool closed_ = false;
+    std::vector<QString> pendingInformation_; // reported before the window was shown
+    std::uint64_t statusSerial_ = 0;          // counts the texts put in the status bar
 };
 
 } // namespace brixel::shell

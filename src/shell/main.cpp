@@ -2,10 +2,11 @@
 
 #include "base/HomeFolder.h"
 #include "render/Fonts.h"
+#include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
+#include "shell/Translations.h"
 
 #include <QApplication>
-#include <QLockFile>
 #include <QScreen>
 #include <QTimer>
 
@@ -51,12 +52,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VU2012"));
 
+    brixel::shell::installQtTranslations(app);
+
     const std::filesystem::path home = brixel::resolveHomeFolder(homeOption, brixel::executableFolder());
-    // A second instance on the same home folder ends silently.
-    QLockFile lock(QString::fromStdString((home / "brixel.lock").string()));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    // A second instance on the same home folder ends silently; a home folder where nothing can be
+    // written is explained.
+    const brixel::shell::InstanceLock lock = brixel::shell::lockHomeFolder(home);
+    using Outcome = brixel::shell::InstanceLock::Outcome;
+    if (lock.outcome == Outcome::HeldByAnother)
         return 0;
+    if (lock.outcome == Outcome::CannotCreate) {
+        brixel::shell::DialogBoxes().information(nullptr, brixel::shell::lockFailureText(home, lock.reason));
+        return 1;
+    }
 
     brixel::installFontSubstitutions();
     brixel::shell::MainWindow window(home);

@@ -411,9 +411,51 @@ TEST_F(ProjectTree, ADamagedProgrammeFileIsReportedAndKeptAside) {
     std::string bytes = contentOf(file);
     touch(file, bytes.substr(0, bytes.size() / 2));
     startProject();
-    EXPECT_EQ(ui.takeMessages(), Names{"节目文件出错!"});
-    EXPECT_EQ(contentOf(fs::path(file.string() + ".bak")), bytes.substr(0, bytes.size() / 2));
+    const fs::path bak(file.string() + ".bak");
+    EXPECT_EQ(ui.takeMessages(), Names{"节目文件出错!\n出错的文件已保留为：" + bak.string()});
+    EXPECT_EQ(contentOf(bak), bytes.substr(0, bytes.size() / 2));
     EXPECT_EQ(areas(1, 1), (Names{"文本1", "时钟1"}));
+}
+
+TEST_F(ProjectTree, AnEarlierKeptCopyIsNeverReplaced) {
+    startProject();
+    add({"文本", "时钟"});
+    project->close();
+    project.reset();
+    const fs::path file = programmeFile(home.path(), 1);
+    const fs::path bak(file.string() + ".bak");
+    touch(bak, "an earlier copy");
+    // An area count of 200: the editor opens with one empty programme, so the kept copy is the
+    // only place the intact programmes are.
+    std::vector<std::string> lines = splitSeparated(fromGb(contentOf(file)));
+    lines[4] = "200";
+    const std::string damaged = toGb(joinLines(lines));
+    touch(file, damaged);
+    const fs::path dated(file.string() + ".20261208-103000.bak");
+    for (int session = 1; session <= 2; ++session) {
+        startProject();
+        EXPECT_EQ(ui.takeMessages(), Names{"节目文件出错!\n出错的文件已保留为：" + dated.string()})
+            << session;
+        EXPECT_TRUE(areas(1, 1).empty());
+        project.reset(); // no save: the damaged file is found again with the same bytes
+        touch(file, damaged);
+    }
+    EXPECT_EQ(contentOf(bak), "an earlier copy");
+    EXPECT_EQ(contentOf(dated), damaged);
+    // Other damage in the same second goes to a third name.
+    touch(file, damaged + "\r\nmore");
+    startProject();
+    const fs::path third(file.string() + ".20261208-103000-2.bak");
+    EXPECT_EQ(ui.takeMessages(), Names{"节目文件出错!\n出错的文件已保留为：" + third.string()});
+    EXPECT_EQ(contentOf(dated), damaged);
+    EXPECT_EQ(contentOf(third), damaged + "\r\nmore");
+}
+
+TEST(DamagedFileMessage, NamesTheCopyOrWhyThereIsNone) {
+    EXPECT_EQ(damagedFileMessage({"/h/Led1jm.led.bak", ""}),
+              "节目文件出错!\n出错的文件已保留为：/h/Led1jm.led.bak");
+    EXPECT_EQ(damagedFileMessage({"/h/Led1jm.led.bak", "cannot write (No space left on device)"}),
+              "节目文件出错!\n出错的文件未能保留（cannot write (No space left on device)）");
 }
 
 TEST_F(ProjectTree, OpeningAFileWithAWrongHeaderChangesNothing) {

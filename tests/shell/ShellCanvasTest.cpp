@@ -76,6 +76,28 @@ TEST_F(ShellCanvas, PressingAnAreaSelectsItsNode) {
     EXPECT_EQ(window->canvas()->composeFrame().pixel(0, 0), qRgb(0, 255, 255));
 }
 
+TEST_F(ShellCanvas, OnlyASelectedAreaIsOutlined) {
+    startWindow();
+    trigger("文本");
+    trigger("时钟");
+    const QPoint clock(state().model.area(1, 2).left(), state().model.area(1, 2).top());
+    for (NodeRef node : {NodeRef{1, 1, 0}, NodeRef{1, 0, 0}}) {
+        selectNode({1, 1, 2});
+        selectNode(node);
+        EXPECT_EQ(window->canvas()->selectedSlot(), 0) << node.level();
+        const QImage frame = window->canvas()->composeFrame();
+        EXPECT_NE(frame.pixel(0, 0), qRgb(0, 255, 255)) << node.level();
+        EXPECT_NE(frame.pixel(clock), qRgb(0, 255, 255)) << node.level();
+        // No handle cursor over an area's edge either.
+        mouse(QEvent::MouseMove, QPoint(63, 8), Qt::NoButton);
+        EXPECT_EQ(window->canvas()->cursor().shape(), Qt::ArrowCursor) << node.level();
+    }
+    selectNode({1, 1, 1});
+    EXPECT_EQ(window->canvas()->selectedSlot(), 1);
+    mouse(QEvent::MouseMove, QPoint(63, 8), Qt::NoButton);
+    EXPECT_EQ(window->canvas()->cursor().shape(), Qt::SizeHorCursor);
+}
+
 TEST_F(ShellCanvas, SingleLineClockKeepsItsSize) {
     startWindow();
     trigger("时钟");

@@ -24,7 +24,10 @@ namespace brixel::test {
 
 class ScriptedBoxes : public shell::Boxes {
 public:
-    void information(QWidget*, const QString& text) override { messages.push_back(text.toStdString()); }
+    void information(QWidget* parent, const QString& text) override {
+        messages.push_back(text.toStdString());
+        overShownWindow.push_back(parent && parent->isVisible());
+    }
     bool confirm(QWidget*, const QString& question) override {
         questions.push_back(question.toStdString());
         return answer;
@@ -37,6 +40,7 @@ public:
     std::string lastMessage() const { return messages.empty() ? std::string() : messages.back(); }
 
     std::vector<std::string> messages;
+    std::vector<bool> overShownWindow; // per message: its parent window was on the screen
     std::vector<std::string> questions;
     bool answer = true;
     bool passwordAccepted = true;

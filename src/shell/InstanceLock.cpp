@@ -1,0 +1,76 @@
+#include "shell/InstanceLock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brixel::shell {
+namespace fs = std::filesystem;
+
+namespace {
+
+QString errnoText(int err) {
+    switch (err) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("文件夹所在的文件系统只读");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在，也无法创建");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一段不是文件夹");
+    case ENOSPC:
+        return QStringLiteral("磁盘已满");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
+    }
+}
+
+// Why nothing can be written in `home`, as far as the file system tells.
+QString whyNotWritable(const fs::path& home) {
+    struct stat st {};
+    if (::stat(home.c_str(), &st) != 0)
+        return errnoText(errno);
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("这不是文件夹");
+    if (::access(home.c_str(), W_OK) != 0)
+        return errnoText(errno);
+    const fs::path lockPath = home / "brixel.lock";
+    if (::lstat(lockPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return QStringLiteral("“brixel.lock”已存在，但不是文件");
+    return QStringLiteral("无法创建锁文件“brixel.lock”");
+}
+
+} // namespace
+
+InstanceLock lockHomeFolder(const fs::path& home) {
+    InstanceLock result;
+    result.lock = std::make_unique<QLockFile>(QString::fromStdString((home / "brixel.lock").string()));
+    // A lock left by a copy that ended without removing it is taken over (its process is gone);
+    // a live copy's lock never ages.
+    result.lock->setStaleLockTime(0);
+    if (result.lock->tryLock(0)) {
+        result.outcome = InstanceLock::Outcome::Locked;
+        return result;
+    }
+    struct stat st {};
+    const fs::path lockPath = home / "brixel.lock";
+    const bool lockIsFile = ::lstat(lockPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (result.lock->error() == QLockFile::LockFailedError && lockIsFile) {
+        result.outcome = InstanceLock::Outcome::HeldByAnother;
+    } else {
+        result.outcome = InstanceLock::Outcome::CannotCreate;
+        result.reason = whyNotWritable(home);
+    }
+    result.lock.reset();
+    return result;
+}
+
+QString lockFailureText(const fs::path& home, const QString& reason) {
+    return QStringLiteral("无法在主文件夹中创建锁文件，程序不能启动。\n文件夹：%1\n原因：%2")
+        .arg(QString::fromStdString(home.string()), reason);
+}
+
+} // namespace brixel::shell

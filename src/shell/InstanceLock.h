@@ -1,0 +1,27 @@
+#pragma once
+// One editor per home folder: a lock file in the home folder. Another copy holding the lock and a
+// home folder where no lock can be made are told apart, so that the second is explained to the
+// user instead of looking like the first.
+
+#include <QLockFile>
+#include <QString>
+
+#include <filesystem>
+#include <memory>
+
+namespace brixel::shell {
+
+struct InstanceLock {
+    enum class Outcome { Locked, HeldByAnother, CannotCreate };
+    Outcome outcome = Outcome::CannotCreate;
+    std::unique_ptr<QLockFile> lock; // held while it lives (Locked only)
+    QString reason;                  // why no lock could be made (CannotCreate only)
+};
+
+// Takes the lock "brixel.lock" in `home` without waiting.
+InstanceLock lockHomeFolder(const std::filesystem::path& home);
+
+// The information text when no lock can be made: the folder and the reason.
+QString lockFailureText(const std::filesystem::path& home, const QString& reason);
+
+} // namespace brixel::shell

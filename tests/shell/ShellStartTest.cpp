@@ -1,0 +1,106 @@
+#include "ShellFixture.h"
+
+#include "base/AtomicFile.h"
+#include "base/Gb18030.h"
+#include "base/Text.h"
+#include "shell/InstanceLock.h"
+#include "shell/Translations.h"
+
+#include <QTranslator>
+
+#include <fstream>
+
+namespace brixel::test {
+namespace {
+namespace fs = std::filesystem;
+
+using ShellStart = ShellFixture;
+
+TEST_F(ShellStart, ADamagedFileIsToldOverTheWindowWithItsKeptCopy) {
+    startWindow();
+    trigger("文本");
+    trigger("节目");
+    window->close();
+    window.reset();
+    const fs::path file = programmeFile(home.path(), 1);
+    std::string bytes;
+    ASSERT_TRUE(readFile(file, bytes));
+    std::vector<std::string> lines = splitSeparated(fromGb(bytes));
+    lines[4] = "200"; // the first programme's area count
+    ASSERT_TRUE(writeFileAtomic(file, toGb(joinLines(lines))).ok);
+
+    startWindow();
+    EXPECT_TRUE(boxes.messages.empty()); // not before the window is up
+    QApplication::processEvents();
+    const std::string kept = file.string() + ".bak";
+    EXPECT_EQ(boxes.messages, std::vector<std::string>{"节目文件出错!\n出错的文件已保留为：" + kept});
+    EXPECT_EQ(boxes.overShownWindow, std::vector<bool>{true});
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST(InstanceLock, AnotherCopyAndAnUnwritableHomeAreToldApart) {
+    TempDir dir;
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    shell::InstanceLock first = shell::lockHomeFolder(home);
+    EXPECT_EQ(first.outcome, shell::InstanceLock::Outcome::Locked);
+    EXPECT_EQ(shell::lockHomeFolder(home).outcome, shell::InstanceLock::Outcome::HeldByAnother);
+    first.lock.reset();
+    EXPECT_EQ(shell::lockHomeFolder(home).outcome, shell::InstanceLock::Outcome::Locked);
+
+    // A home below a regular file cannot exist, whoever runs the program (root included).
+    std::ofstream(dir.path() / "file") << "x";
+    const fs::path below = dir.path() / "file" / "home";
+    const shell::InstanceLock failed = shell::lockHomeFolder(below);
+    EXPECT_EQ(failed.outcome, shell::InstanceLock::Outcome::CannotCreate);
+    EXPECT_EQ(failed.reason.toStdString(), "路径中有一段不是文件夹");
+    EXPECT_EQ(shell::lockFailureText(below, failed.reason).toStdString(),
+              "无法在主文件夹中创建锁文件，程序不能启动。\n文件夹：" + below.string() +
+                  "\n原因：路径中有一段不是文件夹");
+    // A folder in place of the lock file.
+    fs::create_directories(home / "brixel.lock");
+    const shell::InstanceLock blocked = shell::lockHomeFolder(home);
+    EXPECT_EQ(blocked.outcome, shell::InstanceLock::Outcome::CannotCreate);
+    EXPECT_EQ(blocked.reason.toStdString(), "“brixel.lock”已存在，但不是文件");
+}
+
+TEST(QtTranslations, StandardTextsReadInChinese) {
+    QTranslator* translator = shell::installQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(), "取消");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open").toStdString(), "打开");
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+TEST_F(ShellStart, TheStatusBarSaysWhatTheLastActionDid) {
+    startWindow();
+    trigger("文本");
+    trigger("保存");
+    EXPECT_EQ(window->statusText().toStdString(), "正在保存节目");
+    window->project().waitForSaves();
+    QApplication::processEvents();
+    EXPECT_EQ(window->statusText().toStdString(), "节目已保存");
+
+    boxes.fileToSave = QString::fromStdString((home.path() / "copy.led").string());
+    trigger("另存为(&S)");
+    EXPECT_EQ(window->statusText().toStdString(), "已另存为 " + (home.path() / "copy.led").string());
+    trigger("节目"); // the next action's text replaces it
+    EXPECT_EQ(window->statusText().toStdString(), "");
+
+    boxes.fileToOpen = boxes.fileToSave;
+    trigger("打开");
+    EXPECT_EQ(window->statusText().toStdString(),
+              "已打开 " + (home.path() / "copy.led").string() + "：1个节目");
+
+    // A save whose result comes after the user has moved on leaves the newer text alone.
+    trigger("保存");
+    trigger("发送");
+    const QString later = window->statusText();
+    window->project().waitForSaves();
+    QApplication::processEvents();
+    EXPECT_EQ(window->statusText(), later);
+}
+
+} // namespace
+} // namespace brixel::test
