@@ -130,13 +130,22 @@ void ProgramTree::mirror(const Project& project) {
         addTopLevelItem(s);
     }
     expandAll();
+    // The rebuilt tree stays where the user had scrolled it; it moves only as far as needed to
+    // show the selected node.
+    doItemsLayout();
+    verticalScrollBar()->setValue(scroll);
     if (QTreeWidgetItem* item = itemOf(project.selectedNode())) {
         setCurrentItem(item);
         scrollToItem(item);
-    } else {
-        verticalScrollBar()->setValue(scroll);
     }
     mirroring_ = false;
+}
+
+void ProgramTree::showEvent(QShowEvent* event) {
+    QTreeWidget::showEvent(event);
+    // Built before the window had its size: show the remembered node now.
+    if (QTreeWidgetItem* item = currentItem())
+        scrollToItem(item);
 }
 
 void ProgramTree::selectionMoved() {

@@ -199,6 +199,50 @@ TEST_F(ShellTree, QuittingAndStartingAgainRestoresTheProject) {
     EXPECT_EQ(window->panel()->page(), shell::PropertiesPanel::ClockPage);
 }
 
+// True when the node's row lies wholly inside the tree's viewport.
+bool rowVisible(shell::ProgramTree* tree, NodeRef node) {
+    const QRect row = tree->visualItemRect(tree->itemOf(node));
+    return row.isValid() && tree->viewport()->rect().contains(row);
+}
+
+TEST_F(ShellTree, AfterARestartTheSelectedNodeIsInView) {
+    startWindow();
+    for (int p = 1; p <= 12; ++p) {
+        if (p > 1)
+            trigger("节目");
+        triggerTimes("文本", 2);
+    }
+    selectNode({1, 12, 2});
+    restart();
+    QApplication::processEvents();
+    ASSERT_EQ(window->project().selectedNode(), (NodeRef{1, 12, 2}));
+    EXPECT_GT(window->tree()->verticalScrollBar()->maximum(), 0); // the tree is longer than its window
+    EXPECT_TRUE(rowVisible(window->tree(), {1, 12, 2}));
+}
+
+TEST_F(ShellTree, DeletingAnAreaKeepsTheTreeWhereItIs) {
+    startWindow();
+    for (int p = 1; p <= 12; ++p) {
+        if (p > 1)
+            trigger("节目");
+        triggerTimes("文本", 3);
+    }
+    QApplication::processEvents();
+    shell::ProgramTree* tree = window->tree();
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // The user scrolls to the middle and deletes an area shown there.
+    selectNode({1, 6, 2});
+    bar->setValue(bar->maximum() / 2);
+    ASSERT_TRUE(rowVisible(tree, {1, 6, 2}));
+    const int before = bar->value();
+    trigger("删除");
+    ASSERT_EQ(areas(1, 6).size(), 2u);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), before);
+    EXPECT_TRUE(rowVisible(tree, window->project().selectedNode()));
+}
+
 TEST_F(ShellTree, SecondScreenSwitchesTheCanvas) {
     IniFile list(screenListFile(home.path()));
     list.writeInt("显示屏列表", "显示屏数量", 2);
