@@ -6,6 +6,7 @@
 #include "cli/ControlCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/FramesCommand.h"
+#include "cli/PreviewCommand.h"
 #include "cli/SendCommand.h"
 #include "model/Project.h"
 
@@ -97,6 +98,7 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     addSendCommand(app, env);
     addControlCommands(app, env);
     addCardsimCommand(app, env);
+    addPreviewCommand(app, env);
     addFramesCommand(app, env);
 
     // CLI11 would call an unknown command "a missing subcommand"; name it instead.
