@@ -170,11 +170,14 @@ void VirtualCard::run() {
             break;
         }
         if (n == 0) {
-            // A block or image stream that stopped coming: the card gives up and waits for frames.
+            // A block or image stream that stopped coming short of its length: refused, and the
+            // card waits for frames again.
             say("stream of " + std::to_string(streamLength_) + " bytes broke off after " +
                 std::to_string(buffer_.size()));
+            const std::uint8_t step = expect_ == Expect::Blocks ? 11 : 22;
             expect_ = Expect::Frame;
             buffer_.clear();
+            reply({kRefused}, step, false);
             continue;
         }
         if (fds[1].revents & POLLIN)

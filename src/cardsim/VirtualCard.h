@@ -33,8 +33,10 @@ std::optional<Fault> faultByName(const std::string& name);
 const std::vector<std::string>& faultNames();
 
 inline constexpr int kSlowReplyMs = 1000;
-inline constexpr int kDropEvery = 997;        // bytes; a prime, so it falls in every block
-inline constexpr int kStreamSilenceMs = 3000; // an unfinished block or image stream is given up
+inline constexpr int kDropEvery = 997; // bytes; a prime, so it falls in every block
+// An unfinished block or image stream is refused after this silence (longer than any pause of
+// the link's pacing).
+inline constexpr int kStreamSilenceMs = 1500;
 inline constexpr std::uint8_t kVersionMajor = 0x02;
 inline constexpr std::uint8_t kVersionMinor = 0x10;
 inline constexpr std::uint8_t kRefused = 0x00;

@@ -133,6 +133,8 @@ TEST_F(HomeLink, CardsThatSayNo) {
         {cardsim::Fault::Size, "send", "屏幕尺寸不符，请重新设定"},
         {cardsim::Fault::Refuse, "clock", "校时失败"},
         {cardsim::Fault::Model, "params", "控制板型号不符，请设定为 2DO30"},
+        // A byte lost in the parameter blocks: the checksum no longer matches.
+        {cardsim::Fault::Drop, "send", "通讯失败，请重新发送"},
     };
     for (const Case& c : cases) {
         cardsim::CardConfig config;
@@ -143,6 +145,16 @@ TEST_F(HomeLink, CardsThatSayNo) {
         EXPECT_EQ(r.code, 1) << c.command;
         EXPECT_NE(r.err.find(c.text), std::string::npos) << c.command << ": " << r.err;
     }
+}
+
+TEST_F(HomeLink, SlowCardIsStillInTime) {
+    cardsim::CardConfig config;
+    config.fault = cardsim::Fault::Slow;
+    CardLine line(config);
+    ASSERT_TRUE(line.ok);
+    const CliResult r = brixelctl(on("version", line.device()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("读取版本成功"), std::string::npos);
 }
 
 TEST_F(HomeLink, CardThatNeverAnswersTimesOut) {
