@@ -251,11 +251,89 @@ QPoint clampCanvasPosition(QPoint p, QSize canvas, QSize panel, int stripHeight)
         left = panel.width() - 5;
     if (left + canvas.width() < 10)
         left = 10 - canvas.width();
+    if (stripHeight + canvas.height() > panel.height()) {
+        // Taller than the panel (zoomed in): kept whole inside it could never show its bottom.
+        top = std::clamp(top, panel.height() - kCanvasMargin - canvas.height(), stripHeight + kCanvasMargin);
+        return QPoint(left, top);
+    }
     if (top + canvas.height() > panel.height())
         top = panel.height() - canvas.height();
     if (top < stripHeight)
         top = stripHeight;
     return QPoint(left, top);
+}
+
+int fitZoom(QSize display, QSize panel, int stripHeight) {
+    for (int zoom = 8; zoom > 1; --zoom)
+        if (display.width() * zoom + 2 * kCanvasMargin <= panel.width() &&
+            stripHeight + display.height() * zoom + 2 * kCanvasMargin <= panel.height())
+            return zoom;
+    return 1;
+}
+
+namespace {
+// `a - (a - x) * to / from`, rounded to the nearest dot.
+int scaleAbout(int x, int from, int to, int a) {
+    const long long offset = static_cast<long long>(a - x) * to;
+    const long long half = from / 2;
+    const long long scaled = offset >= 0 ? (offset + half) / from : -((-offset + half) / from);
+    return a - static_cast<int>(scaled);
+}
+
+int anchorOnAxis(int start, int length, int panelLength) {
+    if (start >= 0 && start < panelLength)
+        return start;
+    const int from = std::max(start, 0), to = std::min(start + length, panelLength);
+    return from < to ? (from + to) / 2 : panelLength / 2;
+}
+
+int wholeInside(int start, int length, int low, int high) {
+    if (length > high - low)
+        return start;
+    return std::clamp(start, low, high - length);
+}
+} // namespace
+
+QPoint zoomedCanvasPosition(QPoint p, int from, int to, QPoint anchor) {
+    if (from <= 0 || to <= 0)
+        return p;
+    return QPoint(scaleAbout(p.x(), from, to, anchor.x()), scaleAbout(p.y(), from, to, anchor.y()));
+}
+
+QPoint menuZoomAnchor(const QRect& canvas, QSize panel) {
+    return QPoint(anchorOnAxis(canvas.left(), canvas.width(), panel.width()),
+                  anchorOnAxis(canvas.top(), canvas.height(), panel.height()));
+}
+
+QPoint keepWholeWhereItFits(QPoint p, QSize canvas, QSize panel, int stripHeight) {
+    return QPoint(wholeInside(p.x(), canvas.width(), 0, panel.width()),
+                  wholeInside(p.y(), canvas.height(), stripHeight, panel.height()));
+}
+
+CanvasScroll horizontalCanvasScroll(int left, int canvasWidth, int panelWidth) {
+    CanvasScroll s;
+    s.page = std::max(panelWidth, 1);
+    if (canvasWidth > panelWidth)
+        s.maximum = canvasWidth + 2 * kCanvasMargin - panelWidth;
+    s.value = std::clamp(kCanvasMargin - left, 0, s.maximum);
+    return s;
+}
+
+CanvasScroll verticalCanvasScroll(int top, int canvasHeight, int panelHeight, int stripHeight) {
+    CanvasScroll s;
+    s.page = std::max(panelHeight, 1);
+    if (stripHeight + canvasHeight > panelHeight)
+        s.maximum = stripHeight + canvasHeight + 2 * kCanvasMargin - panelHeight;
+    s.value = std::clamp(kCanvasMargin + stripHeight - top, 0, s.maximum);
+    return s;
+}
+
+int canvasLeftForScroll(int value) {
+    return kCanvasMargin - value;
+}
+
+int canvasTopForScroll(int value, int stripHeight) {
+    return kCanvasMargin + stripHeight - value;
 }
 
 } // namespace brixel

@@ -57,7 +57,42 @@ QRect clampToDisplay(QRect r, QSize canvas, int B);
 std::string positionLabel(const QRect& r);
 
 // Where the canvas ends after being dragged inside its panel; `top` is the canvas's top (below
-// its caption strip of height `stripHeight`).
+// its caption strip of height `stripHeight`). A canvas taller than the panel may move up until its
+// bottom is `kCanvasMargin` above the panel's bottom, and down until its strip is that far below
+// the panel's top, the range the vertical scroll bar covers.
 QPoint clampCanvasPosition(QPoint topLeft, QSize canvas, QSize panel, int stripHeight);
+
+// Space left around the canvas (and above its strip) where it starts and when it is scrolled to an
+// end.
+inline constexpr int kCanvasMargin = 10;
+
+// The largest whole zoom, 1 to 8, at which the display with its strip and margins fits the panel;
+// 1 when even that does not fit.
+int fitZoom(QSize display, QSize panel, int stripHeight);
+
+// Where the canvas goes when its zoom changes from `from` to `to` so that the dot under `anchor`
+// (panel coordinates) stays under it.
+QPoint zoomedCanvasPosition(QPoint topLeft, int from, int to, QPoint anchor);
+
+// The fixed point of a zoom from the menu: on each axis the canvas's near edge while that edge is
+// inside the panel (the canvas grows away from it), else the middle of the part in view.
+QPoint menuZoomAnchor(const QRect& canvas, QSize panel);
+
+// A canvas that fits the panel on an axis is moved, the least, to lie whole inside on it.
+QPoint keepWholeWhereItFits(QPoint topLeft, QSize canvas, QSize panel, int stripHeight);
+
+// One scroll bar over the canvas: the range is 0..maximum, `value` the canvas's offset in it. The
+// bar is needed (maximum above 0) only when the canvas (with its strip) is larger than the panel;
+// it then covers the canvas and its margins.
+struct CanvasScroll {
+    int maximum = 0;
+    int page = 0;
+    int value = 0;
+};
+CanvasScroll horizontalCanvasScroll(int left, int canvasWidth, int panelWidth);
+CanvasScroll verticalCanvasScroll(int top, int canvasHeight, int panelHeight, int stripHeight);
+// The canvas's left / top for a scroll bar value.
+int canvasLeftForScroll(int value);
+int canvasTopForScroll(int value, int stripHeight);
 
 } // namespace brixel

@@ -7,11 +7,14 @@
 #include "shell/ShellContext.h"
 #include "shell/SlotRendering.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace brixel::shell {
 
@@ -20,7 +23,7 @@ constexpr QRgb kOutline = 0xFF00FFFF; // RGB(0, 255, 255)
 }
 
 LayoutCanvas::LayoutCanvas(ShellContext& ctx, DisplayPanel& panel)
-    : QWidget(&panel), ctx_(ctx), panel_(panel) {
+    : QWidget(panel.viewport()), ctx_(ctx), panel_(panel) {
     setObjectName("canvas");
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -35,12 +38,17 @@ void LayoutCanvas::setDisplaySize(int width, int height) {
 }
 
 void LayoutCanvas::setZoom(int zoom) {
+    setZoom(zoom, panel_.menuAnchor());
+}
+
+void LayoutCanvas::setZoom(int zoom, QPoint panelAnchor) {
     zoom = std::clamp(zoom, 1, 8);
     if (zoom == zoom_)
         return;
+    const int from = zoom_;
     zoom_ = zoom;
     setFixedSize(display_ * zoom_);
-    panel_.canvasResized();
+    panel_.canvasZoomed(from, zoom_, panelAnchor);
     update();
     Q_EMIT zoomChanged(zoom_);
 }
@@ -323,20 +331,24 @@ void LayoutCanvas::finishResize() {
 
 void LayoutCanvas::wheelEvent(QWheelEvent* event) {
     if (!(event->modifiers() & Qt::ControlModifier)) {
-        event->ignore();
+        panel_.panByWheel(event);
         return;
     }
+    // Ctrl + wheel zooms about the dot under the pointer.
     const int steps = event->angleDelta().y() / 120;
     if (steps)
-        setZoom(zoom_ + steps);
+        setZoom(zoom_ + steps, mapToParent(event->position().toPoint()));
     event->accept();
 }
 
 // --- Display panel ------------------------------------------------------------------------------
 
-DisplayPanel::DisplayPanel(const QString& home, QWidget* parent) : QWidget(parent), home_(home) {
+DisplayPanel::DisplayPanel(const QString& home, QWidget* parent) : QAbstractScrollArea(parent), home_(home) {
     setObjectName("displayPanel");
-    strip_ = new QLabel(this);
+    setFrameShape(QFrame::NoFrame);
+    horizontalScrollBar()->setObjectName("canvasHorizontalBar");
+    verticalScrollBar()->setObjectName("canvasVerticalBar");
+    strip_ = new QLabel(viewport());
     strip_->setObjectName("captionStrip");
     strip_->setFixedHeight(kStripHeight);
     strip_->setAutoFillBackground(true);
@@ -345,7 +357,7 @@ DisplayPanel::DisplayPanel(const QString& home, QWidget* parent) : QWidget(paren
     strip_->setPalette(pal);
     strip_->installEventFilter(this);
     strip_->setCursor(Qt::SizeAllCursor);
-    position_ = new QLabel(this);
+    position_ = new QLabel(viewport());
     position_->setObjectName("positionLabel");
     QFont f = position_->font();
     f.setPointSize(8);
@@ -361,29 +373,130 @@ void DisplayPanel::reloadBackground() {
 
 void DisplayPanel::setCanvas(LayoutCanvas* canvas) {
     canvas_ = canvas;
-    placeCanvas(QPoint(10, 10 + kStripHeight));
+    placeCanvas(QPoint(kCanvasMargin, kCanvasMargin + kStripHeight));
 }
 
 void DisplayPanel::placeCanvas(QPoint topLeft) {
     if (!canvas_)
         return;
     canvas_->move(topLeft);
-    canvasResized();
+    strip_->setFixedWidth(canvas_->width());
+    strip_->move(canvas_->x(), canvas_->y() - kStripHeight);
+    updateScrollBars();
 }
 
 void DisplayPanel::canvasResized() {
     if (!canvas_)
         return;
-    strip_->setFixedWidth(canvas_->width());
-    strip_->move(canvas_->x(), canvas_->y() - kStripHeight);
+    placeCanvas(canvas_->pos());
+    keepCanvasReachable();
+}
+
+void DisplayPanel::keepCanvasReachable() {
+    if (!canvas_)
+        return;
+    placeCanvas(clampCanvasPosition(canvas_->pos(), canvas_->size(), viewport()->size(), kStripHeight));
+}
+
+QPoint DisplayPanel::menuAnchor() const {
+    return canvas_ ? menuZoomAnchor(canvas_->geometry(), viewport()->size()) : QPoint();
+}
+
+void DisplayPanel::canvasZoomed(int from, int to, QPoint anchor) {
+    if (!canvas_)
+        return;
+    if (!fitting_)
+        fitPending_ = false;
+    const QSize panel = viewport()->size();
+    QPoint p = zoomedCanvasPosition(canvas_->pos(), from, to, anchor);
+    p = keepWholeWhereItFits(p, canvas_->size(), panel, kStripHeight);
+    placeCanvas(clampCanvasPosition(p, canvas_->size(), panel, kStripHeight));
+}
+
+void DisplayPanel::fitCanvas() {
+    if (!canvas_)
+        return;
+    fitting_ = true;
+    // The whole area: a display that fits needs no scroll bars.
+    canvas_->setZoom(fitZoom(canvas_->displaySize(), size(), kStripHeight));
+    placeCanvas(QPoint(kCanvasMargin, kCanvasMargin + kStripHeight));
+    keepCanvasReachable();
+    fitting_ = false;
+}
+
+void DisplayPanel::updateScrollBars() {
+    if (!canvas_)
+        return;
+    const bool wasSyncing = syncing_;
+    syncing_ = true;
+    const QSize panel = viewport()->size();
+    auto apply = [](QScrollBar* bar, const CanvasScroll& s) {
+        bar->setRange(0, s.maximum);
+        bar->setPageStep(s.page);
+        bar->setSingleStep(20);
+        bar->setValue(s.value);
+    };
+    apply(horizontalScrollBar(), horizontalCanvasScroll(canvas_->x(), canvas_->width(), panel.width()));
+    apply(verticalScrollBar(),
+          verticalCanvasScroll(canvas_->y(), canvas_->height(), panel.height(), kStripHeight));
+    syncing_ = wasSyncing;
+}
+
+void DisplayPanel::scrollContentsBy(int, int) {
+    if (syncing_ || !canvas_)
+        return;
+    fitPending_ = false;
+    QPoint p = canvas_->pos();
+    if (horizontalScrollBar()->maximum() > 0)
+        p.setX(canvasLeftForScroll(horizontalScrollBar()->value()));
+    if (verticalScrollBar()->maximum() > 0)
+        p.setY(canvasTopForScroll(verticalScrollBar()->value(), kStripHeight));
+    placeCanvas(p);
+}
+
+void DisplayPanel::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (fitPending_)
+        fitCanvas();
+    else
+        keepCanvasReachable();
+}
+
+void DisplayPanel::panByWheel(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    const bool sideways = (event->modifiers() & Qt::ShiftModifier) ||
+                          std::abs(delta.x()) > std::abs(delta.y()) || v->maximum() == 0;
+    QScrollBar* bar = sideways ? h : v;
+    const int amount = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    if (bar->maximum() == 0 || amount == 0) {
+        event->ignore();
+        return;
+    }
+    // Wheel down or to the right moves the view on, by the usual lines per notch.
+    bar->setValue(bar->value() - amount * bar->singleStep() * QApplication::wheelScrollLines() / 120);
+    event->accept();
+}
+
+void DisplayPanel::wheelEvent(QWheelEvent* event) {
+    if (canvas_ && (event->modifiers() & Qt::ControlModifier)) {
+        const int steps = event->angleDelta().y() / 120;
+        if (steps)
+            canvas_->setZoom(canvas_->zoom() + steps, event->position().toPoint());
+        event->accept();
+        return;
+    }
+    panByWheel(event);
 }
 
 void DisplayPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
     if (background_.isNull())
-        painter.fillRect(rect(), palette().color(QPalette::Dark));
+        painter.fillRect(area, palette().color(QPalette::Dark));
     else
-        painter.drawTiledPixmap(rect(), QPixmap::fromImage(background_));
+        painter.drawTiledPixmap(area, QPixmap::fromImage(background_));
     if (dragging_ && frame_.isValid()) {
         QPen pen(QColor(0, 255, 255));
         pen.setWidth(3);
@@ -396,6 +509,7 @@ void DisplayPanel::paintEvent(QPaintEvent*) {
 void DisplayPanel::beginDrag(QPoint at) {
     if (!canvas_)
         return;
+    fitPending_ = false;
     dragging_ = true;
     press_ = at;
     frame_ = QRect();
@@ -408,7 +522,7 @@ void DisplayPanel::moveDrag(QPoint at) {
     const int stripTop = canvas_->y() - kStripHeight + at.y() - press_.y();
     frame_ = QRect(left, stripTop, canvas_->width(), kStripHeight + canvas_->height());
     reloadBackground();
-    update();
+    viewport()->update();
 }
 
 void DisplayPanel::endDrag(QPoint at) {
@@ -416,10 +530,10 @@ void DisplayPanel::endDrag(QPoint at) {
         return;
     dragging_ = false;
     const QPoint moved(canvas_->x() + at.x() - press_.x(), canvas_->y() + at.y() - press_.y());
-    placeCanvas(clampCanvasPosition(moved, canvas_->size(), size(), kStripHeight));
+    placeCanvas(clampCanvasPosition(moved, canvas_->size(), viewport()->size(), kStripHeight));
     frame_ = QRect();
     reloadBackground();
-    update();
+    viewport()->update();
 }
 
 bool DisplayPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -443,7 +557,7 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 } // namespace brixel::shell

@@ -5,6 +5,7 @@
 
 #include "render/CanvasRules.h"
 
+#include <QAbstractScrollArea>
 #include <QImage>
 #include <QLabel>
 #include <QWidget>
@@ -26,7 +27,10 @@ public:
     void setDisplaySize(int width, int height);
     QSize displaySize() const { return display_; }
     int zoom() const { return zoom_; }
+    // A zoom from the menu (the canvas's near edges stay while they are in view, else the middle
+    // of what is in view), or about a point of the panel (the dot under it stays there).
     void setZoom(int zoom);
+    void setZoom(int zoom, QPoint panelAnchor);
 
     // hideSlots: s = 0 hides every slot image, 1..15 one of them.
     void hideSlots(int s);
@@ -81,8 +85,10 @@ private:
 };
 
 // The display panel: background picture, the caption strip above the canvas, and the frame shown
-// while the canvas is dragged.
-class DisplayPanel : public QWidget {
+// while the canvas is dragged. When the zoomed canvas is larger than the panel, scroll bars (and
+// the wheel) pan it. The canvas, strip and position label live on the viewport; "panel
+// coordinates" are the viewport's.
+class DisplayPanel : public QAbstractScrollArea {
     Q_OBJECT
 public:
     DisplayPanel(const QString& home, QWidget* parent = nullptr);
@@ -92,13 +98,28 @@ public:
     QLabel* positionLabel() const { return position_; }
     // Puts the canvas at a place (its top-left) and the strip above it.
     void placeCanvas(QPoint topLeft);
+    // The canvas changed size (display size or zoom): the strip follows and the canvas is kept
+    // reachable.
     void canvasResized();
+    // The canvas's zoom went from `from` to `to`, about `anchor` (panel coordinates).
+    void canvasZoomed(int from, int to, QPoint anchor);
+    // The zoom from the menu keeps this point (see menuZoomAnchor).
+    QPoint menuAnchor() const;
+
+    // "适合窗口": the largest zoom at which the whole display fits, the canvas at its first place.
+    void fitCanvas();
+    // Fits again at every size change until the user zooms, drags or scrolls (the window takes
+    // its final size only after it is shown).
+    void fitUntilTheUserActs() { fitPending_ = true; }
 
     // Dragging the canvas by its caption strip or its background (points in panel coordinates).
     void beginDrag(QPoint at);
     void moveDrag(QPoint at);
     void endDrag(QPoint at);
     bool draggingCanvas() const { return dragging_; }
+    // The wheel without Ctrl: scrolls the bar of its direction (the horizontal one when the
+    // canvas only overflows sideways, or with Shift).
+    void panByWheel(QWheelEvent* event);
     // "pic/background.bmp" read again (it may have been installed after the panel was made).
     void reloadBackground();
     // True while a send or the preview runs: the canvas stays where it is.
@@ -106,9 +127,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepCanvasReachable();
+    void updateScrollBars();
+
     QString home_;
     QImage background_;
     LayoutCanvas* canvas_ = nullptr;
@@ -116,7 +143,10 @@ private:
     QLabel* position_;
     bool dragging_ = false;
     QPoint press_;
-    QRect frame_; // the outline while dragging
+    QRect frame_;             // the outline while dragging
+    bool fitPending_ = false; // fit at every resize until the user acts
+    bool fitting_ = false;
+    bool syncing_ = false; // the scroll bars are being set to the canvas's place
 };
 
 inline constexpr int kStripHeight = 13;

@@ -97,6 +97,8 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
         statusBar()->addWidget(statusPanels_[i]);
     }
     statusPanels_[1]->setObjectName("statusMessage");
+    statusPanels_[3]->setObjectName("statusZoom");
+    statusPanels_[3]->setText(QStringLiteral("1 倍"));
 
     buildCommands();
 }
@@ -205,6 +207,10 @@ void MainWindow::buildCommands() {
         command(QStringLiteral("硬件版本(&L)"), [this] { notAvailable(QStringLiteral("硬件版本")); }));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("视图(&V)"));
+    QAction* fit = view->addAction(QStringLiteral("适合窗口"));
+    actions_.try_emplace(fit->text(), fit);
+    connect(fit, &QAction::triggered, this, [this] { display_->fitCanvas(); });
+    view->addSeparator();
     auto* zooms = new QActionGroup(this);
     for (int z = 1; z <= 8; ++z) {
         QAction* a = view->addAction(QStringLiteral("放大 %1 倍").arg(z));
@@ -266,6 +272,8 @@ void MainWindow::start() {
     state_.params = project_->store().loadParams(project_->store().currentScreenNo());
     canvas_->setDisplaySize(state_.displayWidth(), state_.displayHeight());
     display_->strip()->clear();
+    // The first zoom is the one at which the whole display fits, once the window has its size.
+    display_->fitUntilTheUserActs();
     panel_->fillLists();
     project_->start();
     state_.linkState = 0;

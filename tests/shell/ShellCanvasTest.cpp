@@ -1,6 +1,9 @@
 #include "ShellFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace brixel::test {
 namespace {
@@ -128,6 +131,95 @@ TEST_F(ShellCanvas, DraggingTheCanvasInsideItsPanel) {
     drag(QPoint(10, 10), QPoint(10 + 3000, 10 - 300));
     EXPECT_EQ(canvas->x(), panel->width() - 5);
     EXPECT_EQ(canvas->y(), shell::kStripHeight);
+}
+
+// The wheel turned one notch (down for a negative delta) over the canvas.
+void turnWheel(QWidget* target, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(5, 5);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST_F(ShellCanvas, StartsAtTheZoomThatFitsAndFitsAgainFromTheMenu) {
+    setScreen(1, 2, 6, 2); // 128 x 32
+    startWindow();
+    shell::LayoutCanvas* canvas = window->canvas();
+    shell::DisplayPanel* panel = window->displayPanel();
+    const int fit = fitZoom(QSize(128, 32), panel->size(), shell::kStripHeight);
+    ASSERT_GT(fit, 1); // the window is large enough for this to mean something
+    EXPECT_EQ(canvas->zoom(), fit);
+    EXPECT_EQ(canvas->size(), QSize(128, 32) * fit);
+    EXPECT_EQ(canvas->pos(), QPoint(10, 10 + shell::kStripHeight));
+    EXPECT_EQ(window->findChild<QLabel*>("statusZoom")->text(), QStringLiteral("%1 倍").arg(fit));
+    EXPECT_TRUE(window->action(QStringLiteral("zoom%1").arg(fit).toUtf8().constData())->isChecked());
+
+    window->action("zoom1")->trigger();
+    drag(QPoint(100, 20), QPoint(110, 25)); // the canvas itself, elsewhere
+    trigger("适合窗口");
+    EXPECT_EQ(canvas->zoom(), fit);
+    EXPECT_EQ(canvas->pos(), QPoint(10, 10 + shell::kStripHeight));
+    EXPECT_EQ(window->findChild<QLabel*>("statusZoom")->text(), QStringLiteral("%1 倍").arg(fit));
+}
+
+TEST_F(ShellCanvas, AfterZoomingOutOrShrinkingThePanelTheCanvasIsReachable) {
+    setScreen(1, 2, 126, 2); // 2048 x 32
+    startWindow();
+    shell::LayoutCanvas* canvas = window->canvas();
+    shell::DisplayPanel* panel = window->displayPanel();
+    ASSERT_EQ(canvas->zoom(), 1);
+    window->action("zoom8")->trigger();
+    QApplication::processEvents(); // the scroll bars show or hide through the event loop
+    QScrollBar* bar = panel->horizontalScrollBar();
+    bar->setValue(bar->maximum()); // the right end of the sign
+    EXPECT_EQ(canvas->x() + canvas->width(), panel->viewport()->width() - 10);
+    window->action("zoom1")->trigger();
+    QApplication::processEvents();
+    // The part that was in view stays in view: the sign's right end.
+    EXPECT_GE(canvas->x() + canvas->width(), 10);
+    EXPECT_LE(canvas->x() + canvas->width(), panel->viewport()->width());
+    EXPECT_LE(canvas->x(), panel->viewport()->width() - 5);
+
+    // Dragged to the right edge, then the window narrows: 5 dots stay inside.
+    drag(QPoint(2040, 20), QPoint(2040 + 5000, 20));
+    EXPECT_EQ(canvas->x(), panel->viewport()->width() - 5);
+    window->resize(window->width() - 200, window->height());
+    QApplication::processEvents();
+    EXPECT_EQ(canvas->x(), panel->viewport()->width() - 5);
+}
+
+TEST_F(ShellCanvas, ScrollBarsAndTheWheelPanALargeDisplay) {
+    setScreen(1, 2, 126, 2); // 2048 x 32
+    startWindow();
+    shell::LayoutCanvas* canvas = window->canvas();
+    shell::DisplayPanel* panel = window->displayPanel();
+    QScrollBar* h = panel->horizontalScrollBar();
+    QScrollBar* v = panel->verticalScrollBar();
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(h->maximum(), 2048 + 20 - panel->viewport()->width());
+    h->setValue(500);
+    EXPECT_EQ(canvas->x(), 10 - 500);
+    EXPECT_EQ(panel->strip()->x(), canvas->x());
+    // The wheel without Ctrl pans: down moves on to the right (only the horizontal bar is there).
+    turnWheel(canvas, QPoint(0, -120));
+    EXPECT_EQ(h->value(), 500 + 20 * QApplication::wheelScrollLines());
+    EXPECT_EQ(canvas->x(), 10 - h->value());
+    EXPECT_EQ(canvas->zoom(), 1);
+    // Zoomed so that it is taller than the panel too: the wheel goes up and down, Shift sideways.
+    window->action("zoom8")->trigger();
+    QApplication::processEvents();
+    ASSERT_GT(v->maximum(), 0);
+    const int top = canvas->y();
+    turnWheel(canvas, QPoint(0, -120));
+    EXPECT_LT(canvas->y(), top);
+    EXPECT_EQ(canvas->y(), canvasTopForScroll(v->value(), shell::kStripHeight));
+    const int left = canvas->x();
+    turnWheel(canvas, QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_LT(canvas->x(), left);
+    // Ctrl + wheel still zooms.
+    turnWheel(canvas, QPoint(0, -120), Qt::ControlModifier);
+    EXPECT_EQ(canvas->zoom(), 7);
 }
 
 } // namespace

@@ -74,6 +74,7 @@ protected:
         window->state().now = [] { return QDateTime(QDate(2026, 12, 8), QTime(10, 30, 0)); };
         window->start();
         window->show();
+        QApplication::processEvents(); // what the window does once it is up
     }
 
     void restart() {

@@ -30,8 +30,6 @@ TEST_F(ShellStart, ADamagedFileIsToldOverTheWindowWithItsKeptCopy) {
     ASSERT_TRUE(writeFileAtomic(file, toGb(joinLines(lines))).ok);
 
     startWindow();
-    EXPECT_TRUE(boxes.messages.empty()); // not before the window is up
-    QApplication::processEvents();
     const std::string kept = file.string() + ".bak";
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"节目文件出错!\n出错的文件已保留为：" + kept});
     EXPECT_EQ(boxes.overShownWindow, std::vector<bool>{true});
