@@ -1,11 +1,14 @@
 #include "shell/MainWindow.h"
 
+#include "editors/TextItemFiles.h"
 #include "model/PanelRules.h"
 #include "model/Tables.h"
+#include "render/AreaRenderers.h"
 #include "render/Fonts.h"
 #include "shell/LayoutCanvas.h"
 #include "shell/ProgramTree.h"
 #include "shell/PropertiesPanel.h"
+#include "shell/RichTextEditor.h"
 #include "shell/ScreenDialog.h"
 #include "shell/SlotRendering.h"
 
@@ -402,8 +405,23 @@ void MainWindow::hideSlot(int slotCode) {
 }
 
 void MainWindow::openItemEditor(const std::string& item, bool newItem) {
-    (void)newItem;
-    status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
+    (void)newItem; // the item lists have set EditorNewItem and EditorItemName already
+    const int p = state_.current.programPos, a = state_.current.areaPos;
+    const TextItemKind kind = textItemKind(item);
+    if (kind == TextItemKind::None || !a || !ScreenModel::valid(p, a)) {
+        status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
+        return;
+    }
+    {
+        RichTextEditor editor(
+            kind == TextItemKind::Text ? RichTextEditor::Kind::Text : RichTextEditor::Kind::Subtitle,
+            {state_, *this, *boxes_, areaFolderOf(state_, home_, p, a), p, a, [this] { canvas_->update(); }},
+            this);
+        boxes_->run(editor);
+        editor.done(QDialog::Accepted); // stores the files unless the editor has closed already
+    }
+    // The editor is closed: the area shows the selected item's first page again.
+    redrawSelectedArea();
 }
 
 // --- ShellContext ---------------------------------------------------------------------------------

@@ -2,11 +2,13 @@
 // files in the area's folder.
 #include "shell/PropertiesPanel.h"
 
+#include "editors/TextItemFiles.h"
 #include "model/AppState.h"
 #include "model/ItemLists.h"
 #include "model/PanelRules.h"
 #include "model/Tables.h"
 #include "model/UserInterface.h"
+#include "render/AreaRenderers.h"
 #include "render/AreaSizing.h"
 #include "shell/Boxes.h"
 #include "shell/PanelSupport.h"
@@ -43,9 +45,21 @@ void PropertiesPanel::showGraphic() {
 }
 
 void PropertiesPanel::rerenderItemsForNewSize() {
-    // The items are pictures made by the content editors; without those editors the old pages stay.
-    if (itemList->count())
+    AppState& s = ctx_.state();
+    if (!ScreenModel::valid(p(), a()) || areaTypeOf(s.model.name(p(), a())) != AreaType::GraphicText)
+        return;
+    const GraphicTextItems list(s, ctx_.ui(), areaFolder(), p(), a());
+    // Texts and subtitles are laid out again from their rich text, so their strips fit the new size.
+    const AreaInset inset = areaInset(s, p(), a());
+    if (const WriteResult r = relayoutTextItems(areaFolder(), list.items(), inset.width, inset.height); !r)
+        ctx_.ui().saveFailed(r.path);
+    const bool others = std::any_of(list.items().begin(), list.items().end(), [](const std::string& item) {
+        return textItemKind(item) == TextItemKind::None;
+    });
+    // Pictures and tables are made by editors of their own; without those the old pages stay.
+    if (others)
         ctx_.status(QStringLiteral("图文内容需要内容编辑器重新生成，此功能尚不可用"));
+    redraw();
 }
 
 void PropertiesPanel::connectGraphic() {

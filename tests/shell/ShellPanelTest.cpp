@@ -234,10 +234,10 @@ TEST_F(ShellPanel, GraphicTextItems) {
     shell::PropertiesPanel* panel = window->panel();
     panel->itemText->click();
     panel->itemPicture->click();
+    EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
     panel->itemText->click();
     EXPECT_EQ(state().model.text(1, 1), "文字1图片1文字2");
     EXPECT_EQ(panel->itemList->count(), 3);
-    EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
     panel->itemList->setCurrentRow(0);
     Q_EMIT panel->itemList->itemClicked(panel->itemList->item(0));
     panel->itemDown->click();
