@@ -163,7 +163,18 @@ QImage LayoutCanvas::composeFrame() const {
 void LayoutCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(QPoint(0, 0), display_ * zoom_), composeFrame());
+    painter.drawImage(QRect(QPoint(0, 0), display_ * zoom_),
+                      previewFrame_.isNull() ? composeFrame() : previewFrame_);
+}
+
+void LayoutCanvas::showPreviewFrame(const QImage& frame) {
+    previewFrame_ = frame;
+    update();
+}
+
+void LayoutCanvas::endPreview() {
+    previewFrame_ = QImage();
+    update();
 }
 
 QPoint LayoutCanvas::ledAt(QPoint w) const {

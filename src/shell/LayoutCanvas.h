@@ -46,6 +46,10 @@ public:
 
     // The picture the canvas shows, at one pixel per LED.
     QImage composeFrame() const;
+    // While the preview plays the canvas shows its surface instead, at the same zoom.
+    void showPreviewFrame(const QImage& frame);
+    void endPreview();
+    bool showingPreview() const { return !previewFrame_.isNull(); }
     // LED under a point of this widget.
     QPoint ledAt(QPoint widgetPoint) const;
     // Widget point at the centre of an LED (for tests and for the cursor).
@@ -82,6 +86,7 @@ private:
     int dragSlot_ = 0;
     AreaDrag drag_;
     bool canvasDrag_ = false;
+    QImage previewFrame_;
 };
 
 // The display panel: background picture, the caption strip above the canvas, and the frame shown

@@ -6,6 +6,7 @@
 #include "render/AreaRenderers.h"
 #include "render/Fonts.h"
 #include "shell/LayoutCanvas.h"
+#include "shell/PreviewController.h"
 #include "shell/ProgramTree.h"
 #include "shell/PropertiesPanel.h"
 #include "shell/RichTextEditor.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
     statusPanels_[3]->setObjectName("statusZoom");
     statusPanels_[3]->setText(QStringLiteral("1 倍"));
 
+    preview_ = new PreviewController(*this);
     buildCommands();
 }
 
@@ -160,8 +162,8 @@ void MainWindow::buildCommands() {
     add("动画");
     bar->addAction(command(QStringLiteral("删除"), [this] { project_->deleteSelectedNode(); }));
     bar->addSeparator();
-    bar->addAction(command(QStringLiteral("预览"), [this] { notAvailable(QStringLiteral("预览")); }));
-    bar->addAction(command(QStringLiteral("停止"), [this] { notAvailable(QStringLiteral("停止")); }));
+    bar->addAction(command(QStringLiteral("预览"), [this] { preview_->start(); }));
+    bar->addAction(command(QStringLiteral("停止"), [this] { preview_->stop(); }));
     bar->addAction(command(QStringLiteral("发送"), [this] { notAvailable(QStringLiteral("发送")); }));
     bar->addAction(command(QStringLiteral("U盘"), [this] { notAvailable(QStringLiteral("存入U盘")); }));
 
@@ -231,7 +233,7 @@ void MainWindow::buildCommands() {
     connect(canvas_, &LayoutCanvas::zoomChanged, this, [this](int z) {
         if (QAction* a = action(QStringLiteral("zoom%1").arg(z)))
             a->setChecked(true);
-        statusPanels_[3]->setText(QStringLiteral("%1 倍").arg(z));
+        showZoomInStatus();
     });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
@@ -253,6 +255,14 @@ void MainWindow::buildCommands() {
 
     // The U disk export starts disabled; the enabling rules decide from the screen's settings.
     action(QStringLiteral("存入U盘(&U)"))->setEnabled(false);
+}
+
+void MainWindow::showStatusClock(const QString& text) {
+    statusPanels_[3]->setText(text);
+}
+
+void MainWindow::showZoomInStatus() {
+    statusPanels_[3]->setText(QStringLiteral("%1 倍").arg(canvas_->zoom()));
 }
 
 void MainWindow::applyEnabling() {

@@ -26,6 +26,7 @@ class ProgramTree;
 class LayoutCanvas;
 class DisplayPanel;
 class PropertiesPanel;
+class PreviewController;
 
 class MainWindow : public QMainWindow, public UserInterface, public ShellContext {
     Q_OBJECT
@@ -72,6 +73,11 @@ public:
     // Applies the command enabling of the current screen's interface and model.
     void applyEnabling();
 
+    PreviewController* preview() const { return preview_; }
+    // Status-bar panel 3: the clock while the preview plays, else the zoom.
+    void showStatusClock(const QString& text);
+    void showZoomInStatus();
+
     // "屏参设置(&P)" after the password: the screen dialog and what its closing rebuilds.
     void runScreenDialog();
 
@@ -100,6 +106,7 @@ private:
     PropertiesPanel* panel_ = nullptr;
     std::map<QString, QAction*> actions_;
     QLabel* statusPanels_[4] = {};
+    PreviewController* preview_ = nullptr;
     bool closed_ = false;
     std::vector<QString> pendingInformation_; // reported before the window was shown
     std::uint64_t statusSerial_ = 0;          // counts the texts put in the status bar
