@@ -46,21 +46,22 @@ bool isInside(const fs::path& file, const fs::path& folder) {
 } // namespace
 
 std::vector<std::string> splitItemNames(std::string_view text) {
+    // Every name is five GBK bytes, a kind word and one digit. A record whose text is not a whole
+    // number of such names, or holds more than nine, is damaged: it shows no list rather than a guess.
+    const std::string gb = toGb(text);
+    constexpr std::size_t kNameBytes = 5;
+    if (gb.empty() || gb.size() % kNameBytes != 0 || gb.size() / kNameBytes > kMaxItems)
+        return {};
     std::vector<std::string> names;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        bool matched = false;
-        for (std::string_view kind : kItemKinds) {
-            if (text.substr(i, kind.size()) == kind && i + kind.size() < text.size() &&
-                text[i + kind.size()] >= '1' && text[i + kind.size()] <= '9') {
-                names.emplace_back(text.substr(i, kind.size() + 1));
-                i += kind.size() + 1;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            ++i; // not an item name: skipped
+    for (std::size_t i = 0; i < gb.size(); i += kNameBytes) {
+        const std::string name = fromGb(std::string_view(gb).substr(i, kNameBytes));
+        const bool valid = std::any_of(kItemKinds.begin(), kItemKinds.end(), [&](std::string_view kind) {
+            return name.size() == kind.size() + 1 && name.compare(0, kind.size(), kind) == 0 &&
+                   name.back() >= '1' && name.back() <= '9';
+        });
+        if (!valid)
+            return {};
+        names.push_back(name);
     }
     return names;
 }
@@ -128,8 +129,8 @@ void GraphicTextItems::remove() {
         }
     }
     items_.erase(items_.begin() + selected_);
-    if (selected_ >= static_cast<int>(items_.size()))
-        selected_ = static_cast<int>(items_.size()) - 1;
+    // Nothing is selected afterwards, so that a second press of "删除" removes nothing more.
+    selected_ = -1;
     rewrite();
 }
 

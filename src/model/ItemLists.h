@@ -19,7 +19,8 @@ inline constexpr std::array<std::string_view, 4> kItemKinds = {"文字", "图片
 inline constexpr int kMaxItems = 9;
 inline constexpr int kMaxAnimationFiles = 10;
 
-// Splits the concatenated item names of a graphic-text area ("文字1图片1" -> 文字1, 图片1).
+// Splits the concatenated item names of a graphic-text area ("文字1图片1" -> 文字1, 图片1); a text
+// that is not one to nine whole names gives no names.
 std::vector<std::string> splitItemNames(std::string_view text);
 
 // The item list of the graphic-text area (p, a); reads and writes AreaTexts and `selector`.
@@ -32,6 +33,7 @@ public:
 
     // Adds an item of a kind word and opens its editor; returns the new name, or nothing when refused.
     std::optional<std::string> add(std::string_view kind);
+    // Deletes the selected item and its files; afterwards nothing is selected.
     void remove();
     void moveUp();
     void moveDown();

@@ -120,8 +120,9 @@ QSize timerContentSize(const AreaRecord& r, const std::string& text, int sizeInd
     const QSize f = fixed.isEmpty() ? QSize(0, 0) : textExtent(font, fixed);
     const QSize u = units.isEmpty() ? QSize(0, 0) : textExtent(font, units);
     const int bw2 = 2 * ownBorder;
+    // Multi-line, the border surrounds both lines: the wider line plus the border on each side.
     if (r.layout() != 0)
-        return QSize(std::max(f.width(), u.width() + bw2), f.height() + u.height() + bw2);
+        return QSize(std::max(f.width(), u.width()) + bw2, f.height() + u.height() + bw2);
     return QSize(u.width() + f.width() + bw2, (fixed.isEmpty() ? u.height() : f.height()) + bw2);
 }
 

@@ -179,16 +179,60 @@ void PropertiesPanel::setPage(Page page) {
 
 void PropertiesPanel::onIndex(QComboBox* list, std::function<void(int)> write) {
     connect(list, &QComboBox::currentIndexChanged, this, [this, write](int i) {
-        if (editable() && i >= 0 && recordReachable())
-            write(i);
+        if (!editable() || i < 0 || !recordReachable())
+            return;
+        write(i);
+        showRecordAgain();
     });
 }
 
 void PropertiesPanel::onCheck(QCheckBox* box, std::function<void(bool)> write) {
     connect(box, &QCheckBox::toggled, this, [this, write](bool on) {
-        if (editable() && recordReachable())
-            write(on);
+        if (!editable() || !recordReachable())
+            return;
+        write(on);
+        showRecordAgain();
     });
+}
+
+void PropertiesPanel::showRecordAgain() {
+    // A rule may write more fields than the control changed (an effect also sets the speed).
+    const bool was = filling_;
+    filling_ = true;
+    if (page_ == ProgrammePage) {
+        showProgramme();
+        showBorder();
+    } else if (page_ >= TextPage && ScreenModel::valid(p(), a())) {
+        showAreaValues();
+        showBorder();
+    }
+    filling_ = was;
+}
+
+void PropertiesPanel::showAreaValues() {
+    switch (page_) {
+    case TextPage:
+        showText();
+        break;
+    case ClockPage:
+        showClock();
+        break;
+    case DialPage:
+        showDial();
+        break;
+    case GraphicPage:
+        showGraphic();
+        break;
+    case TimerPage:
+        showTimer();
+        break;
+    case AnimationPage:
+        showAnimation();
+        break;
+    default:
+        break;
+    }
+    applyColourRule();
 }
 
 std::function<void(int)> PropertiesPanel::writeAreaByte(int index) {
@@ -259,15 +303,24 @@ void PropertiesPanel::refillModelLists() {
 void PropertiesPanel::applyColourRule() {
     AppState& s = ctx_.state();
     const bool two = s.params.twoColour();
-    for (QComboBox* c : {textColour, clockDateColour, clockWeekColour, clockTimeColour, dialColour,
-                         dialTextColour, dialDateColour, dialWeekColour, timerColour}) {
+    // A clock's colour list is offered only while its part is shown.
+    const std::pair<QComboBox*, bool> lists[] = {{textColour, true},
+                                                 {clockDateColour, clockDate->isChecked()},
+                                                 {clockWeekColour, clockWeek->isChecked()},
+                                                 {clockTimeColour, clockTime->isChecked()},
+                                                 {dialColour, true},
+                                                 {dialTextColour, true},
+                                                 {dialDateColour, true},
+                                                 {dialWeekColour, true},
+                                                 {timerColour, true}};
+    for (const auto& [c, offered] : lists) {
         if (!two) {
             const bool was = filling_;
             filling_ = true;
             c->setCurrentIndex(1);
             filling_ = was;
         }
-        c->setEnabled(two);
+        c->setEnabled(two && offered);
     }
     if (!two && ScreenModel::valid(p(), a()))
         forceSingleColour(s.model.area(p(), a()), s.model.name(p(), a()));
@@ -291,36 +344,30 @@ void PropertiesPanel::showSelectedNode() {
         switch (areaTypeOf(s.model.name(p(), a()))) {
         case AreaType::Text:
             setPage(TextPage);
-            showText();
             break;
         case AreaType::Clock:
             setPage(ClockPage);
-            showClock();
             break;
         case AreaType::Dial:
             setPage(DialPage);
-            showDial();
             break;
         case AreaType::GraphicText:
             setPage(GraphicPage);
-            showGraphic();
             break;
         case AreaType::Timer:
             setPage(TimerPage);
-            showTimer();
             break;
         case AreaType::Animation:
             setPage(AnimationPage);
-            showAnimation();
             break;
         case AreaType::None:
             setPage(ScreenPage);
             break;
         }
+        showAreaValues();
         positionGroup->setTitle(QString::fromStdString(s.model.name(p(), a())));
         showPosition();
         showBorder();
-        applyColourRule();
     }
     filling_ = false;
 }

@@ -80,6 +80,10 @@ private:
     void resizeContent(); // clocks and timers follow their content
     void afterSizeChange();
     void setPage(Page page);
+    // The area page's controls from the records, then the colour rule.
+    void showAreaValues();
+    // After a rule wrote record fields: every control of the page shows the record again.
+    void showRecordAgain();
 
     // A control's change written into the record when the user (not the panel) made it.
     void onIndex(QComboBox* list, std::function<void(int)> write);
@@ -109,6 +113,7 @@ private:
     void showGraphic();
     void connectGraphic();
     void fillAnimationList();
+    void showAnimationFrames(int selected);
     void showAnimation();
     void connectAnimation();
 

@@ -41,23 +41,16 @@ void PropertiesPanel::showClock() {
 }
 
 void PropertiesPanel::connectClock() {
-    auto clockPart = [this](QCheckBox* box, ClockPart part, QComboBox* format, QComboBox* colour) {
-        connect(box, &QCheckBox::toggled, this, [=, this](bool on) {
-            if (!editable())
-                return;
+    // A part switched on or off: its format and colour are reset, the lists follow the record.
+    auto clockPart = [this](QCheckBox* box, ClockPart part) {
+        onCheck(box, [this, part](bool on) {
             setClockPart(areaRecord(), part, on);
-            filling_ = true;
-            format->setCurrentIndex(0);
-            colour->setCurrentIndex(1);
-            filling_ = false;
-            format->setEnabled(on);
-            colour->setEnabled(on && ctx_.state().params.twoColour());
             resizeContent();
         });
     };
-    clockPart(clockDate, ClockDate, clockDateFormat, clockDateColour);
-    clockPart(clockWeek, ClockWeek, clockWeekFormat, clockWeekColour);
-    clockPart(clockTime, ClockTime, clockTimeFormat, clockTimeColour);
+    clockPart(clockDate, ClockDate);
+    clockPart(clockWeek, ClockWeek);
+    clockPart(clockTime, ClockTime);
     onIndex(clockDateFormat, [this](int i) {
         areaRecord().setVariant(static_cast<std::uint8_t>(i));
         resizeContent();
@@ -129,11 +122,6 @@ void PropertiesPanel::connectDial() {
     onCheck(dialBackground, [this](bool on) {
         AppState& s = ctx_.state();
         setDialBackground(areaRecord(), fontRecord(), s.model.text(p(), a()), on);
-        filling_ = true;
-        dialText->setText(QString::fromStdString(s.model.text(p(), a())));
-        dialTextSize->setCurrentIndex(2);
-        filling_ = false;
-        dialText->setEnabled(on);
         redraw();
     });
     connect(dialText, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -144,12 +132,6 @@ void PropertiesPanel::connectDial() {
     });
     onCheck(dialDate, [this](bool on) {
         setDialDate(areaRecord(), on);
-        filling_ = true;
-        dialDateFormat->setCurrentIndex(11);
-        dialDateSize->setCurrentIndex(2);
-        filling_ = false;
-        dialDateFormat->setEnabled(on);
-        dialDateSize->setEnabled(on);
         redraw();
     });
     onIndex(dialDateFormat, [this](int i) {
@@ -158,12 +140,6 @@ void PropertiesPanel::connectDial() {
     });
     onCheck(dialWeek, [this](bool on) {
         setDialWeek(areaRecord(), on);
-        filling_ = true;
-        dialWeekFormat->setCurrentIndex(0);
-        dialWeekSize->setCurrentIndex(2);
-        filling_ = false;
-        dialWeekFormat->setEnabled(on);
-        dialWeekSize->setEnabled(on);
         redraw();
     });
     onIndex(dialWeekFormat, [this](int i) {

@@ -91,6 +91,15 @@ void PropertiesPanel::connectGraphic() {
     itemOp(itemDelete, &GraphicTextItems::remove);
     itemOp(itemUp, &GraphicTextItems::moveUp);
     itemOp(itemDown, &GraphicTextItems::moveDown);
+    // Every change of the highlighted row (mouse, keys) selects that item in the record, so that
+    // "删除", "上移" and "下移" act on the entry the user sees highlighted.
+    connect(itemList, &QListWidget::currentRowChanged, this, [this, items](int row) {
+        if (!editable() || page_ != GraphicPage || row < 0)
+            return;
+        auto list = items();
+        list.click(row);
+        redraw();
+    });
     connect(itemList, &QListWidget::itemClicked, this, [this, items](QListWidgetItem* item) {
         if (!editable())
             return;
@@ -118,15 +127,23 @@ void PropertiesPanel::fillAnimationList() {
     for (const std::string& e : list.entries())
         animationList->addItem(QString::fromStdString(e));
     animationList->setCurrentRow(list.selected());
+    showAnimationFrames(list.selected());
+    filling_ = was;
+}
+
+void PropertiesPanel::showAnimationFrames(int selected) {
+    AppState& s = ctx_.state();
     int frames = 0;
-    if (list.selected() >= 0) {
+    if (selected >= 0) {
         const QImage strip(
-            QString::fromStdString(AnimationList::framePicture(areaFolder(), list.selected()).string()));
+            QString::fromStdString(AnimationList::framePicture(areaFolder(), selected).string()));
         const int w =
             s.model.area(p(), a()).width() - 2 * borderWidth(s.model.areaBorder(p(), a()).pattern());
         if (!strip.isNull() && w > 0)
             frames = strip.width() / w;
     }
+    const bool was = filling_;
+    filling_ = true;
     animationTotal->setText(QString::number(frames));
     animationChosen->setRange(0, frames);
     animationChosen->setValue(frames);
@@ -193,6 +210,16 @@ void PropertiesPanel::connectAnimation() {
     animOp(animationDelete, &AnimationList::remove);
     animOp(animationUp, &AnimationList::moveUp);
     animOp(animationDown, &AnimationList::moveDown);
+    // As for the items: the highlighted row is the selected entry (the list is not rebuilt here,
+    // inside the list's own signal).
+    connect(animationList, &QListWidget::currentRowChanged, this, [this, anim](int row) {
+        if (!editable() || page_ != AnimationPage || row < 0)
+            return;
+        auto list = anim();
+        list.click(row);
+        showAnimationFrames(list.selected());
+        redraw();
+    });
     connect(animationList, &QListWidget::itemClicked, this, [this, anim](QListWidgetItem* item) {
         if (!editable())
             return;

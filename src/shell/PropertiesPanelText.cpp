@@ -17,8 +17,9 @@ void PropertiesPanel::showText() {
     setIndex(textSize, f.sizeIndex());
     setIndex(textStyle, f.style());
     setIndex(textColour, r.colour());
-    textMemo->setPlainText(
-        QString::fromStdString(s.model.text(p(), a())).replace(QStringLiteral("\r\n"), "\n"));
+    const QString text = QString::fromStdString(s.model.text(p(), a())).replace(QStringLiteral("\r\n"), "\n");
+    if (textMemo->toPlainText() != text) // the same text keeps the cursor and the undo steps
+        textMemo->setPlainText(text);
     normaliseEffect(r, textEffect->count(), 5);
     setIndex(textEffect, r.effect());
     setIndex(textSpeed, r.speed());
@@ -27,11 +28,8 @@ void PropertiesPanel::showText() {
 }
 
 void PropertiesPanel::effectChosen(int effect, QComboBox* stay) {
-    const bool stayOn = applyEffect(areaRecord(), effect);
-    filling_ = true;
-    setIndex(stay, areaRecord().stay());
-    filling_ = false;
-    stay->setEnabled(stayOn);
+    // Stay time and speed follow the effect; the page shows them again after the write.
+    stay->setEnabled(applyEffect(areaRecord(), effect));
 }
 
 void PropertiesPanel::connectText() {

@@ -128,11 +128,12 @@ void ScreenDialog::showParameters() {
     dataFlowList->setCurrentIndex(std::min<int>(p.dataFlow, dataFlowList->count() - 1));
     showPicture();
     modelList->setCurrentIndex(p.modelIndex < kModelCount ? p.modelIndex : 2);
-    const int code = modelCodeOf(modelList->currentIndex());
     if (modelList->currentIndex() == 0)
         p.colourMode = 0;
     colourList->setCurrentIndex(p.colourMode ? 1 : 0);
-    colourList->setEnabled(!modelSingleColourOnly(code));
+    // On opening only the first model is held to one colour: a stored two-colour screen of another
+    // single-colour model can still be corrected here (choosing a model applies the model's rule).
+    colourList->setEnabled(modelList->currentIndex() != 0);
     fillHeights();
     heightList->setCurrentIndex(std::min<int>(p.heightCode, heightList->count() - 1));
     fillWidths();

@@ -77,7 +77,7 @@ TEST_F(Lists, DeletingAnItemDeletesItsFilesOnly) {
     list.click(0);
     list.remove();
     EXPECT_EQ(state.model.text(1, 1), "图片1");
-    EXPECT_EQ(state.model.area(1, 1).selector(), 0);
+    EXPECT_EQ(state.model.area(1, 1).selector(), 255); // nothing selected after a delete
     for (const char* f : {"表格1.bmp", "表格1.xls", "表格1.rtf"})
         EXPECT_FALSE(fs::exists(folder / f)) << f;
     EXPECT_TRUE(fs::exists(folder / "图片1.bmp"));
@@ -85,10 +85,44 @@ TEST_F(Lists, DeletingAnItemDeletesItsFilesOnly) {
     EXPECT_FALSE(after.hasSection("表格1"));
     EXPECT_TRUE(after.hasSection("表格2"));
 
+    list.click(0);
     list.remove();
     EXPECT_EQ(state.model.text(1, 1), "");
     EXPECT_EQ(state.model.area(1, 1).selector(), 255);
     EXPECT_FALSE(fs::exists(folder / "图片11.jpg"));
+}
+
+TEST_F(Lists, ASecondDeleteRemovesNothingMore) {
+    state.model.text(1, 1) = "文字1图片1表格1";
+    auto list = items();
+    list.click(0);
+    list.remove();
+    EXPECT_EQ(list.selected(), -1);
+    list.remove();
+    EXPECT_EQ(state.model.text(1, 1), "图片1表格1");
+    EXPECT_EQ(state.model.area(1, 1).selector(), 255);
+    EXPECT_EQ(items().selected(), -1);
+}
+
+TEST(ItemNames, OnlyWholeNamesMakeAList) {
+    const std::string ten = "文字1文字2文字3图片1图片2图片3表格1表格2表格3字幕1";
+    const struct {
+        std::string text;
+        Names names;
+    } cases[] = {
+        {"文字1图片1", {"文字1", "图片1"}},
+        {ten.substr(0, ten.size() - 7),
+         {"文字1", "文字2", "文字3", "图片1", "图片2", "图片3", "表格1", "表格2", "表格3"}},
+        {"", {}},
+        {ten, {}},               // ten names: more than an area holds
+        {"文字1x", {}},          // six bytes
+        {"文字1abcde", {}},      // ten bytes, the second five no name
+        {"xx文字1图片1abc", {}}, // the names shifted by two bytes
+        {"文字0", {}},           // no digit 1..9
+        {"文本1", {}},           // no kind word
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(splitItemNames(c.text), c.names) << c.text;
 }
 
 TEST_F(Lists, MovingNeverPassesTheEnds) {

@@ -81,5 +81,17 @@ TEST_F(AreaSizingTest, TimerWithDaysHoursAndFixedText) {
               QSize(std::max(fixed.width(), units.width() + 4), fixed.height() + units.height() + 4));
 }
 
+TEST_F(AreaSizingTest, MultiLineTimerWithAWideFixedTextKeepsItInsideTheBorder) {
+    // The border surrounds both lines, so the wider one, here the fixed text, gets it on both sides.
+    state.model.name(1, 1) = "计时1";
+    state.model.text(1, 1) = "2014-01-0100:00:00距离新年还有很多天";
+    r().setVariant(0b0001);
+    r().setLayout(1);
+    state.model.areaBorder(1, 1).setPattern(19); // width 7
+    const QSize units = extent("99秒", 4), fixed = extent("距离新年还有很多天", 4);
+    ASSERT_GT(fixed.width(), units.width() + 14);
+    EXPECT_EQ(resizeTimer(state, 1, 1).width(), fixed.width() + 14);
+}
+
 } // namespace
 } // namespace brixel

@@ -97,6 +97,23 @@ TEST_F(ShellDialogs, ListsFollowTheModel) {
     EXPECT_FALSE(dialog.readBackButton->isVisible());
 }
 
+TEST_F(ShellDialogs, OnOpeningOnlyTheFirstModelHoldsTheColourList) {
+    const struct {
+        int modelIndex;
+        bool enabled;
+        int colour;
+    } cases[] = {{1, true, 1}, {8, true, 1}, {0, false, 0}, {3, true, 1}}; // codes 21, 161, 18, 50
+    for (const auto& c : cases) {
+        setScreen(1, c.modelIndex, 6, 2, 1); // a stored two-colour screen
+        startWindow();
+        shell::ScreenDialog dialog(*window);
+        EXPECT_EQ(dialog.colourList->isEnabled(), c.enabled) << c.modelIndex;
+        EXPECT_EQ(dialog.colourList->currentIndex(), c.colour) << c.modelIndex;
+        window->close();
+        window.reset();
+    }
+}
+
 TEST_F(ShellDialogs, ScreenSavedSmallerLosesItsProgrammes) {
     setScreen(1, 2, 14); // 256 wide
     startWindow();

@@ -274,5 +274,111 @@ TEST_F(ShellPanel, AnimationFilesBecomeFrameStrips) {
     EXPECT_TRUE(std::filesystem::exists(file)); // the user's own file stays
 }
 
+// A click on a list row, as the mouse gives it.
+void clickRow(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+TEST_F(ShellPanel, TheButtonsActOnTheHighlightedItemAndADeleteSelectsNothing) {
+    startWindow();
+    trigger("图文");
+    shell::PropertiesPanel* panel = window->panel();
+    panel->itemText->click();
+    panel->itemPicture->click();
+    panel->itemTable->click();
+    ASSERT_EQ(state().model.text(1, 1), "文字1图片1表格1");
+    clickRow(panel->itemList, 0);
+    QTest::keyClick(panel->itemList, Qt::Key_Down); // 图片1 highlighted by the keyboard
+    EXPECT_EQ(state().model.area(1, 1).selector(), 1);
+    panel->itemDelete->click();
+    EXPECT_EQ(state().model.text(1, 1), "文字1表格1");
+    // Nothing is selected afterwards: a second press deletes nothing.
+    EXPECT_EQ(panel->itemList->currentRow(), -1);
+    EXPECT_EQ(state().model.area(1, 1).selector(), 255);
+    panel->itemDelete->click();
+    EXPECT_EQ(state().model.text(1, 1), "文字1表格1");
+    // A row chosen by the program (as the keyboard's Home does) is the one moved.
+    panel->itemList->setCurrentRow(1);
+    panel->itemUp->click();
+    EXPECT_EQ(state().model.text(1, 1), "表格1文字1");
+}
+
+TEST_F(ShellPanel, TheAnimationButtonsActOnTheHighlightedEntry) {
+    startWindow();
+    trigger("动画");
+    shell::PropertiesPanel* panel = window->panel();
+    GifWriter gif(8, 8, {{0, 0, 0}, {255, 0, 0}});
+    gif.fill(8, 8, 1);
+    const std::string bytes = gif.finish();
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"a.gif", "b.gif"}) {
+        files.push_back(home.path() / name);
+        ASSERT_TRUE(writeFileAtomic(files.back(), bytes).ok);
+        boxes.fileToOpen = QString::fromStdString(files.back().string());
+        panel->animationOpen->click();
+    }
+    ASSERT_EQ(panel->animationList->count(), 2);
+    clickRow(panel->animationList, 1);
+    QTest::keyClick(panel->animationList, Qt::Key_Up); // a.gif highlighted by the keyboard
+    EXPECT_EQ(state().model.text(1, 1), files[0].string());
+    panel->animationDelete->click();
+    ASSERT_EQ(panel->animationList->count(), 1);
+    EXPECT_EQ(panel->animationList->item(0)->text().toStdString(), files[1].string());
+}
+
+TEST_F(ShellPanel, ListsShowWhatTheRulesStored) {
+    setScreen(1, 2, 30, 2, 1); // two colours: the colour lists can be changed
+    startWindow();
+    trigger("文本");
+    shell::PropertiesPanel* panel = window->panel();
+    panel->textSpeed->setCurrentIndex(10);
+    panel->textEffect->setCurrentIndex(7); // the effect sets the speed to 2
+    EXPECT_EQ(state().model.area(1, 1).speed(), 2);
+    EXPECT_EQ(panel->textSpeed->currentIndex(), 2);
+    panel->textSpeed->setCurrentIndex(10); // the old value chosen again is written
+    EXPECT_EQ(state().model.area(1, 1).speed(), 10);
+
+    trigger("表盘");
+    const AreaRecord& dial = state().model.area(1, 2);
+    panel->dialDate->setChecked(true);
+    panel->dialDateColour->setCurrentIndex(0);
+    panel->dialWeek->setChecked(true);
+    panel->dialWeekColour->setCurrentIndex(2);
+    panel->dialBackground->setChecked(true);
+    panel->dialTextColour->setCurrentIndex(0);
+    // Switching a part off sets its colour to red (1) in the record: the list says so too.
+    panel->dialDate->setChecked(false);
+    panel->dialWeek->setChecked(false);
+    panel->dialBackground->setChecked(false);
+    EXPECT_EQ(dial.speed(), 1);
+    EXPECT_EQ(dial.stay(), 1);
+    EXPECT_EQ(dial.effect(), 1);
+    EXPECT_EQ(panel->dialDateColour->currentIndex(), 1);
+    EXPECT_EQ(panel->dialWeekColour->currentIndex(), 1);
+    EXPECT_EQ(panel->dialTextColour->currentIndex(), 1);
+}
+
+TEST_F(ShellPanel, ClockColourListsOnlyForTheShownParts) {
+    setScreen(1, 2, 30, 2, 1); // two colours
+    startWindow();
+    trigger("时钟");
+    shell::PropertiesPanel* panel = window->panel();
+    const std::pair<QCheckBox*, QComboBox*> parts[] = {{panel->clockDate, panel->clockDateColour},
+                                                       {panel->clockWeek, panel->clockWeekColour},
+                                                       {panel->clockTime, panel->clockTimeColour}};
+    auto expectFollowing = [&] {
+        for (const auto& [box, colour] : parts)
+            EXPECT_EQ(colour->isEnabled(), box->isChecked()) << box->text().toStdString();
+    };
+    ASSERT_FALSE(panel->clockWeek->isChecked() && panel->clockTime->isChecked() &&
+                 panel->clockDate->isChecked());
+    expectFollowing();
+    panel->clockWeek->setChecked(!panel->clockWeek->isChecked());
+    expectFollowing();
+    selectNode({1, 1, 0});
+    selectNode({1, 1, 1});
+    expectFollowing();
+}
+
 } // namespace
 } // namespace brixel::test
