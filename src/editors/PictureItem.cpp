@@ -221,4 +221,11 @@ WriteResult PictureItem::save() {
     return saveBmp(page_, folder_ / (itemName_ + ".bmp"));
 }
 
+WriteResult rerenderPictureItem(const fs::path& areaFolder, const std::string& itemName, QSize pageSize,
+                                bool twoColour) {
+    PictureItem item(areaFolder, itemName, pageSize, twoColour);
+    item.loadStoredCopy();
+    return item.save();
+}
+
 } // namespace brixel

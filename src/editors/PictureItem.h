@@ -82,4 +82,9 @@ private:
     QImage page_;
 };
 
+// A picture item converted again at a new interior size from its stored copy (after a resize of
+// the area): the page is written again; an item without a copy gets an olive page.
+WriteResult rerenderPictureItem(const std::filesystem::path& areaFolder, const std::string& itemName,
+                                QSize pageSize, bool twoColour);
+
 } // namespace brixel

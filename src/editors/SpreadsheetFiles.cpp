@@ -55,17 +55,34 @@ std::string gbCut(const std::string& utf8, std::size_t max) {
     return gb;
 }
 
-// Puts `text` at (row, column) from 0, growing the grid; cells beyond the limits are dropped.
-void place(CellGrid& cells, long row, long column, std::string text) {
-    if (row < 0 || column < 0 || row >= kSpreadsheetMaxRows || column >= kSpreadsheetMaxColumns)
-        return;
-    if (static_cast<long>(cells.size()) <= row)
-        cells.resize(static_cast<std::size_t>(row) + 1);
-    auto& line = cells[static_cast<std::size_t>(row)];
-    if (static_cast<long>(line.size()) <= column)
-        line.resize(static_cast<std::size_t>(column) + 1);
-    line[static_cast<std::size_t>(column)] = std::move(text);
-}
+// Cells gathered while reading, put into a grid once at the end: a file naming a far cell in
+// every record must not make every record grow the grid. Cells beyond the limits are dropped.
+class SparseCells {
+public:
+    void put(long row, long column, std::string text) {
+        if (row < 0 || column < 0 || row >= kSpreadsheetMaxRows || column >= kSpreadsheetMaxColumns)
+            return;
+        rows_ = std::max(rows_, row + 1);
+        columns_ = std::max(columns_, column + 1);
+        cells_.push_back({row, column, std::move(text)});
+    }
+    CellGrid grid() {
+        CellGrid grid(static_cast<std::size_t>(rows_),
+                      std::vector<std::string>(static_cast<std::size_t>(columns_)));
+        for (Cell& c : cells_)
+            grid[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = std::move(c.text);
+        cells_.clear();
+        return grid;
+    }
+
+private:
+    struct Cell {
+        long row, column;
+        std::string text;
+    };
+    std::vector<Cell> cells_;
+    long rows_ = 0, columns_ = 0;
+};
 
 SpreadsheetRead failed(std::string error) {
     SpreadsheetRead r;
@@ -73,7 +90,8 @@ SpreadsheetRead failed(std::string error) {
     return r;
 }
 
-SpreadsheetRead finished(CellGrid cells) {
+SpreadsheetRead finished(SparseCells& sparse) {
+    CellGrid cells = sparse.grid();
     trimToUsedRange(cells);
     SpreadsheetRead r;
     r.cells = std::move(cells);
@@ -312,7 +330,7 @@ SpreadsheetRead decodeSpreadsheetFile(std::string_view bytes) {
     const std::string damaged = "表格文件已损坏";
     if (bytes.size() < 4 || get16(bytes, 0) != kBiffBof)
         return failed("不是表格文件");
-    CellGrid cells;
+    SparseCells cells;
     std::size_t at = 0;
     bool first = true;
     while (at + 4 <= bytes.size()) {
@@ -326,13 +344,8 @@ SpreadsheetRead decodeSpreadsheetFile(std::string_view bytes) {
             continue; // the BOF record
         }
         if (id == kBiffEof) {
-            std::size_t columns = 0;
-            for (const auto& line : cells)
-                columns = std::max(columns, line.size());
-            for (auto& line : cells)
-                line.resize(columns);
             SpreadsheetRead r;
-            r.cells = std::move(cells);
+            r.cells = cells.grid();
             return r;
         }
         if (id != kBiffLabel)
@@ -343,14 +356,14 @@ SpreadsheetRead decodeSpreadsheetFile(std::string_view bytes) {
         if (8 + textLength > body.size())
             return failed(damaged);
         // Every cell of the table is written, empty ones too: they give the grid its size.
-        place(cells, row, column, fromGb(body.substr(8, textLength)));
+        cells.put(row, column, fromGb(body.substr(8, textLength)));
     }
     return failed(damaged);
 }
 
 SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sharedStringsXml) {
     const std::vector<QString> shared = readSharedStrings(sharedStringsXml);
-    CellGrid cells;
+    SparseCells cells;
     QXmlStreamReader xml(QByteArray::fromRawData(sheetXml.data(), static_cast<qsizetype>(sheetXml.size())));
     long row = -1, column = -1;
     bool inData = false;
@@ -407,7 +420,7 @@ SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sha
                     text = ok ? formatSpreadsheetNumber(number) : value.toStdString();
                 }
                 if (!text.empty())
-                    place(cells, row, column, std::move(text));
+                    cells.put(row, column, std::move(text));
             }
         } else if (xml.isEndElement() && xml.name() == u"sheetData") {
             inData = false;
@@ -415,7 +428,7 @@ SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sha
     }
     if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         return failed("表格文件已损坏：" + xml.errorString().toStdString());
-    return finished(std::move(cells));
+    return finished(cells);
 }
 
 SpreadsheetRead readXlsxBytes(std::string_view bytes) {
@@ -463,13 +476,13 @@ SpreadsheetRead readCsvBytes(std::string_view bytes) {
     else
         text = fromGb(bytes);
 
-    CellGrid cells;
+    SparseCells cells;
     long row = 0, column = 0;
     std::string field;
     bool quoted = false, fieldStarted = false;
     auto endField = [&] {
         if (!field.empty())
-            place(cells, row, column, std::move(field));
+            cells.put(row, column, std::move(field));
         field.clear();
         fieldStarted = false;
         ++column;
@@ -508,7 +521,7 @@ SpreadsheetRead readCsvBytes(std::string_view bytes) {
         }
     }
     endField();
-    return finished(std::move(cells));
+    return finished(cells);
 }
 
 SpreadsheetRead readXlsFile(const fs::path& file) {
@@ -537,7 +550,7 @@ SpreadsheetRead readXlsFile(const fs::path& file) {
         return failed("xls 表格文件中没有工作表");
     rows = std::min<unsigned>(rows, kSpreadsheetMaxRows);
     columns = static_cast<unsigned short>(std::min<unsigned>(columns, kSpreadsheetMaxColumns));
-    CellGrid cells;
+    SparseCells cells;
     for (unsigned r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue value;
@@ -563,9 +576,9 @@ SpreadsheetRead readXlsFile(const fs::path& file) {
                 break;
             }
             if (!text.empty())
-                place(cells, r, c, std::move(text));
+                cells.put(r, c, std::move(text));
         }
-    return finished(std::move(cells));
+    return finished(cells);
 }
 
 SpreadsheetRead importSpreadsheet(const fs::path& file) {

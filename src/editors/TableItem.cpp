@@ -126,4 +126,18 @@ WriteResult TableItem::saveAll(const TablePages& pages, const TableFaces& faces)
     return ini.save();
 }
 
+WriteResult rerenderTableItem(const fs::path& areaFolder, const std::string& itemName, QSize pageSize,
+                              const std::vector<std::string>& fonts) {
+    TableItem item(areaFolder, itemName);
+    item.load(false);
+    auto face = [&](int index) {
+        const int i = resolveTableFont(index, fonts);
+        return i < static_cast<int>(fonts.size()) ? fonts[static_cast<std::size_t>(i)] : std::string("宋体");
+    };
+    TableFaces faces;
+    faces.text = face(item.table.settings.textFont);
+    faces.title = face(item.table.settings.titleFont);
+    return item.saveAll(drawTable(item.table, faces, pageSize), faces);
+}
+
 } // namespace brixel

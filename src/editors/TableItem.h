@@ -51,4 +51,9 @@ private:
     std::string itemName_;
 };
 
+// A table item drawn again at a new page size (after a resize of the area) and its files written.
+// `fonts` is the system's font list the item's font indices point into.
+WriteResult rerenderTableItem(const std::filesystem::path& areaFolder, const std::string& itemName,
+                              QSize pageSize, const std::vector<std::string>& fonts);
+
 } // namespace brixel

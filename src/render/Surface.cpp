@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <jerror.h>
 #include <jpeglib.h>
 
 namespace brixel {
@@ -312,7 +313,12 @@ void jpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-void jpegSilence(j_common_ptr, int) {}
+// Warnings are not shown, but a file that ends before its last row is refused at once: libjpeg
+// would otherwise go on inventing grey rows for every row the header announced.
+void jpegSilence(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        (*cinfo->err->error_exit)(cinfo);
+}
 
 // Guard against pictures whose pixels would not fit in memory.
 constexpr qint64 kMaxPicturePixels = qint64(1) << 26;

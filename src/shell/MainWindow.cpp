@@ -6,12 +6,15 @@
 #include "render/AreaRenderers.h"
 #include "render/Fonts.h"
 #include "shell/LayoutCanvas.h"
+#include "shell/PictureEditor.h"
 #include "shell/PreviewController.h"
 #include "shell/ProgramTree.h"
 #include "shell/PropertiesPanel.h"
 #include "shell/RichTextEditor.h"
 #include "shell/ScreenDialog.h"
 #include "shell/SlotRendering.h"
+#include "shell/TableEditor.h"
+#include "shell/TextAnimationEditor.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -27,6 +30,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace brixel::shell {
 
@@ -417,21 +422,53 @@ void MainWindow::hideSlot(int slotCode) {
 void MainWindow::openItemEditor(const std::string& item, bool newItem) {
     (void)newItem; // the item lists have set EditorNewItem and EditorItemName already
     const int p = state_.current.programPos, a = state_.current.areaPos;
-    const TextItemKind kind = textItemKind(item);
-    if (kind == TextItemKind::None || !a || !ScreenModel::valid(p, a)) {
+    if (!a || !ScreenModel::valid(p, a)) {
         status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
         return;
     }
-    {
-        RichTextEditor editor(
-            kind == TextItemKind::Text ? RichTextEditor::Kind::Text : RichTextEditor::Kind::Subtitle,
-            {state_, *this, *boxes_, areaFolderOf(state_, home_, p, a), p, a, [this] { canvas_->update(); }},
-            this);
-        boxes_->run(editor);
-        editor.done(QDialog::Accepted); // stores the files unless the editor has closed already
+    const TextItemKind kind = textItemKind(item);
+    std::string ext = std::filesystem::path(item).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (kind != TextItemKind::None) {
+        {
+            RichTextEditor editor(kind == TextItemKind::Text ? RichTextEditor::Kind::Text
+                                                             : RichTextEditor::Kind::Subtitle,
+                                  {state_, *this, *boxes_, areaFolderOf(state_, home_, p, a), p, a,
+                                   [this] { canvas_->update(); }},
+                                  this);
+            boxes_->run(editor);
+            editor.done(QDialog::Accepted); // stores the files unless the editor has closed already
+        }
+        // The editor is closed: the area shows the selected item's first page again.
+        redrawSelectedArea();
+        return;
     }
-    // The editor is closed: the area shows the selected item's first page again.
-    redrawSelectedArea();
+    // Each editor stores its files when it closes; done() does nothing more once it has.
+    if (ext == ".gix") {
+        TextAnimationEditor editor(*this, home_, item, state_.model.area(p, a).selector(), this);
+        boxes_->run(editor);
+        editor.done(QDialog::Accepted);
+    } else if (item.rfind("图片", 0) == 0) {
+        PictureEditor editor(*this, home_, this);
+        boxes_->run(editor);
+        editor.done(QDialog::Accepted);
+    } else if (item.rfind("表格", 0) == 0) {
+        TableEditor editor(*this, home_, this);
+        boxes_->run(editor);
+        editor.done(QDialog::Accepted);
+    } else {
+        status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
+        return;
+    }
+    // The area shows the item's page 1 (or the animation's frame 1) from its files, and the panel
+    // its counts.
+    ViewRefresh after;
+    after.areaRedraw = true;
+    refreshView(after);
+}
+
+void MainWindow::canvasChanged() {
+    canvas_->update();
 }
 
 // --- ShellContext ---------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ public:
     void selectSlot(int slotCode) override;
     void reconvertAnimation() override;
     void rerenderItems() override;
+    void canvasChanged() override;
 
     // The command of a tool button or menu item, by its text.
     QAction* action(const QString& text) const;

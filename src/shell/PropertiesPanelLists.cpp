@@ -2,6 +2,9 @@
 // files in the area's folder.
 #include "shell/PropertiesPanel.h"
 
+#include "editors/PictureItem.h"
+#include "editors/TableItem.h"
+#include "editors/TextAnimationItem.h"
 #include "editors/TextItemFiles.h"
 #include "model/AppState.h"
 #include "model/ItemLists.h"
@@ -49,16 +52,23 @@ void PropertiesPanel::rerenderItemsForNewSize() {
     if (!ScreenModel::valid(p(), a()) || areaTypeOf(s.model.name(p(), a())) != AreaType::GraphicText)
         return;
     const GraphicTextItems list(s, ctx_.ui(), areaFolder(), p(), a());
-    // Texts and subtitles are laid out again from their rich text, so their strips fit the new size.
     const AreaInset inset = areaInset(s, p(), a());
+    if (!inset.valid())
+        return;
+    // Texts and subtitles are laid out again from their rich text, so their strips fit the new size.
     if (const WriteResult r = relayoutTextItems(areaFolder(), list.items(), inset.width, inset.height); !r)
         ctx_.ui().saveFailed(r.path);
-    const bool others = std::any_of(list.items().begin(), list.items().end(), [](const std::string& item) {
-        return textItemKind(item) == TextItemKind::None;
-    });
-    // Pictures and tables are made by editors of their own; without those the old pages stay.
-    if (others)
-        ctx_.status(QStringLiteral("图文内容需要内容编辑器重新生成，此功能尚不可用"));
+    // Pictures are converted again from their stored copy, tables drawn again from their files.
+    const QSize size(inset.width, inset.height);
+    for (const std::string& item : list.items()) {
+        WriteResult w;
+        if (item.rfind("图片", 0) == 0)
+            w = rerenderPictureItem(areaFolder(), item, size, s.params.colourMode == 1);
+        else if (item.rfind("表格", 0) == 0)
+            w = rerenderTableItem(areaFolder(), item, size, s.fontList);
+        if (!w.ok)
+            ctx_.ui().saveFailed(w.path);
+    }
     redraw();
 }
 
@@ -164,8 +174,15 @@ void PropertiesPanel::reconvertAnimationsForNewSize() {
     for (std::size_t k = 0; k < list.entries().size(); ++k) {
         const std::filesystem::path file = list.entries()[k];
         std::error_code ec;
-        if (std::filesystem::exists(file, ec))
-            convertAnimationFile(s, ctx_.ui(), areaFolder(), file, p(), static_cast<int>(k), a());
+        if (!std::filesystem::exists(file, ec))
+            continue;
+        // An animated text is drawn anew at the new size rather than scaled.
+        const AreaInset in = areaInset(s, p(), a());
+        if (file.extension() == ".gix" && in.valid() &&
+            rerenderAnimatedText(file, areaFolder(), static_cast<int>(k), QSize(in.width, in.height),
+                                 s.fontList, s.params.colourMode == 1))
+            continue;
+        convertAnimationFile(s, ctx_.ui(), areaFolder(), file, p(), static_cast<int>(k), a());
     }
     fillAnimationList();
 }

@@ -34,6 +34,8 @@ public:
     // graphic-text items rendered again (rerenderItemsForNewSize).
     virtual void reconvertAnimation() = 0;
     virtual void rerenderItems() = 0;
+    // A slot image was drawn into directly (a content editor's page 1): show it.
+    virtual void canvasChanged() {}
 };
 
 // Blocks nothing, busy flags only: true while a send or the preview runs.

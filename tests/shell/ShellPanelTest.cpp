@@ -234,7 +234,8 @@ TEST_F(ShellPanel, GraphicTextItems) {
     shell::PropertiesPanel* panel = window->panel();
     panel->itemText->click();
     panel->itemPicture->click();
-    EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
+    // The picture editor opened and, closing, stored its page.
+    EXPECT_TRUE(std::filesystem::exists(areaFolder(home.path(), 1, 1, "图文1") / "图片1.bmp"));
     panel->itemText->click();
     EXPECT_EQ(state().model.text(1, 1), "文字1图片1文字2");
     EXPECT_EQ(panel->itemList->count(), 3);
