@@ -6,6 +6,7 @@
 #include "cardimage/ParamBlocks.h"
 #include "model/AppState.h"
 #include "model/Project.h"
+#include "model/Tables.h"
 
 #include <algorithm>
 
@@ -101,6 +102,16 @@ std::vector<AreaUsage> MemoryGauge::cutAreas() const {
     return cut;
 }
 
+std::vector<AreaUsage> MemoryGauge::emptyAreas() const {
+    std::vector<AreaUsage> empty;
+    std::copy_if(areas.begin(), areas.end(), std::back_inserter(empty), [](const AreaUsage& u) {
+        const AreaType t = areaTypeOf(u.name);
+        const bool paged = t == AreaType::Text || t == AreaType::GraphicText || t == AreaType::Animation;
+        return paged && u.pagesRendered == 0;
+    });
+    return empty;
+}
+
 int MemoryGauge::percentUsed() const {
     return limit ? static_cast<int>(std::uint64_t(used) * 100 / limit) : 0;
 }
@@ -153,6 +164,33 @@ MemoryGauge buildDataImage(AppState& state, const ScreenNode& screen, const Enco
         if (u.bytes > 0 && u.offset + u.bytes > gauge.limit)
             u.cut = true;
     return gauge;
+}
+
+MemoryGauge measureCardImage(AppState copy, const ScreenNode& screen, const EncodeContext& context) {
+    copy.dataLength = 0;
+    resetCardImage(copy);
+    buildParameterBlocks(copy, &screen);
+    return buildDataImage(copy, screen, context);
+}
+
+std::string gaugeSummaryText(const MemoryGauge& g) {
+    return "存储: " + std::to_string(g.used) + " / " + std::to_string(g.limit) + " 字节 (" +
+           std::to_string(g.percentUsed()) + "%)";
+}
+
+std::string gaugeWarningText(const MemoryGauge& g) {
+    auto names = [](const std::vector<AreaUsage>& areas) {
+        std::string list;
+        for (const AreaUsage& u : areas)
+            list += (list.empty() ? "" : "、") + programNodeText(u.p) + " " + u.name;
+        return list;
+    };
+    std::string text;
+    if (const auto cut = g.cutAreas(); !cut.empty())
+        text = "容量不足: " + names(cut);
+    if (const auto empty = g.emptyAreas(); !empty.empty())
+        text += (text.empty() ? "" : "; ") + std::string("无内容: ") + names(empty);
+    return text;
 }
 
 const ScreenNode* currentScreenNode(const Project& project) {

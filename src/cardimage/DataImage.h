@@ -40,6 +40,9 @@ struct MemoryGauge {
 
     bool anyCut() const;
     std::vector<AreaUsage> cutAreas() const;
+    // Areas with pages to show that rendered none (an empty text, a list without items): the
+    // card shows nothing there.
+    std::vector<AreaUsage> emptyAreas() const;
     // Percent of the limit in use, rounded down.
     int percentUsed() const;
 };
@@ -52,6 +55,16 @@ MemoryGauge buildDataImage(AppState& state, const ScreenNode& screen, const Enco
 // buildDataImageForCurrentScreen: buildDataImage for the current screen node of `project`, then the
 // programme's areas are drawn again (the second view flag cleared, the selection handler run again).
 MemoryGauge buildDataImageForCurrentScreen(Project& project, const EncodeContext& context);
+
+// The gauge of `screen` built on a copy of the state (blocks and image of their own), so that it
+// can be measured on another thread while the user edits on.
+MemoryGauge measureCardImage(AppState copy, const ScreenNode& screen, const EncodeContext& context);
+
+// "存储: 12345 / 491520 字节 (2%)".
+std::string gaugeSummaryText(const MemoryGauge& gauge);
+// One line naming the areas the card will not show in full and those with nothing to show
+// ("容量不足: 节目1 文本1、节目2 图文1; 无内容: 节目1 文本2"), empty when there are none.
+std::string gaugeWarningText(const MemoryGauge& gauge);
 
 // buildParameterBlocks for the current screen node of `project`.
 void buildParameterBlocks(Project& project);

@@ -75,6 +75,29 @@ bool modelUsesUsb(int modelCode) {
     return modelCode >= 161 && modelCode <= 164;
 }
 
+namespace {
+template <std::size_t N> std::string_view nameAt(const std::array<std::string_view, N>& names, int i) {
+    return i >= 0 && i < static_cast<int>(N) ? names[static_cast<std::size_t>(i)] : std::string_view();
+}
+} // namespace
+
+std::string_view dataPolarityName(int v) {
+    static constexpr std::array<std::string_view, 2> names = {"负极性", "正极性"};
+    return nameAt(names, v);
+}
+std::string_view oePolarityName(int v) {
+    static constexpr std::array<std::string_view, 2> names = {"高有效", "低有效"};
+    return nameAt(names, v);
+}
+std::string_view colourName(int v) {
+    static constexpr std::array<std::string_view, 2> names = {"单色", "双色"};
+    return nameAt(names, v);
+}
+std::string_view scanModeName(int v) {
+    static constexpr std::array<std::string_view, kScanModeCount> names = {"1/16", "1/8", "1/4"};
+    return nameAt(names, v);
+}
+
 const std::vector<std::string>& dataFlowEntries(int scanMode) {
     static const std::array<std::vector<std::string>, kScanModeCount> lists = {
         std::vector<std::string>{"1、直行走线，一路数据带16行"},

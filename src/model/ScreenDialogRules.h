@@ -27,6 +27,13 @@ bool modelSingleColourOnly(int modelCode);
 bool modelUsesUsb(int modelCode);
 
 inline constexpr int kScanModeCount = 3;
+// The names the dialog's lists show for a value: "负极性"/"正极性", "高有效"/"低有效",
+// "单色"/"双色", "1/16"/"1/8"/"1/4". Empty for a value outside its list.
+std::string_view dataPolarityName(int dataPolarity);
+std::string_view oePolarityName(int oePolarity);
+std::string_view colourName(int colourMode);
+std::string_view scanModeName(int scanMode);
+
 // Data-flow entries of a scan mode (0 "1/16", 1 "1/8", 2 "1/4").
 const std::vector<std::string>& dataFlowEntries(int scanMode);
 // The wiring picture of entry k (0-based) of a scan mode, relative to the home folder.
