@@ -1,15 +1,11 @@
 #include "cli/ExportCommand.h"
 
-#include "base/AtomicFile.h"
-#include "base/IniFile.h"
-#include "cardimage/CardImageFormat.h"
 #include "cardimage/DataImage.h"
-#include "cardimage/ParamBlocks.h"
 #include "cli/CliEnv.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleUi.h"
 #include "link/ControlSettings.h"
-#include "link/LedJm.h"
+#include "link/UsbExport.h"
 #include "model/Project.h"
 #include "render/Fonts.h"
 
@@ -82,43 +78,21 @@ int runExport(const fs::path& home, const ExportOptions& o, std::ostream& out, s
     if (!modelHasUsbDisk(state.params.modelCode()))
         err << "本型号控制卡不支持U盘\n"; // the file is still written: it shows what the card image holds
 
-    state.sendBusy = 1;
-    state.dataLength = 0;
-    cardimage::resetCardImage(state);
-    cardimage::buildParameterBlocks(project);
-    const cardimage::MemoryGauge gauge = cardimage::buildDataImageForCurrentScreen(project, {home, {}});
-    state.sendBusy = 0;
-    if (state.dataLength == 0) {
+    link::UsbExportChoice choice;
+    choice.flags = o.flags;
+    choice.clockMinutes = o.clockMinutes;
+    choice.clockSeconds = o.clockSeconds;
+    const link::UsbExportResult r = link::exportLedJm(project, o.out, choice, {home, {}});
+    if (r.outcome == link::UsbExportResult::Outcome::Empty) {
         err << "节目为空\n";
         return 1;
     }
-
-    const link::LedJmFrames frames = link::chooseFrames(
-        o.flags, state.params, link::readBrightnessSettings(IniFile(link::brightnessFile(home))),
-        link::readOnOffTimes(IniFile(link::onOffFile(home))),
-        link::correctedClock(state.now(), o.clockMinutes, o.clockSeconds));
-    link::LedJmInput input;
-    input.screenNo = state.params.screenNo;
-    input.programCount = state.programCount;
-    input.paramBlocks = state.programParamBlocks;
-    input.dataImage = state.dataImage;
-    input.dataLength = state.dataLength;
-    input.modelCode = state.params.modelCode();
-    input.frames = frames;
-    const link::LedJmFile file = link::buildLedJm(input);
-
-    fs::path target = o.out;
-    std::error_code ec;
-    if (fs::is_directory(target, ec))
-        target /= link::kLedJmName;
-    const WriteResult w = writeFileAtomic(
-        target, std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
-    if (!w) {
-        err << "保存失败：" << w.path << (w.error.empty() ? "" : " (" + w.error + ")") << '\n';
+    if (r.outcome == link::UsbExportResult::Outcome::WriteFailed) {
+        err << "保存失败：" << r.file.string() << (r.error.empty() ? "" : " (" + r.error + ")") << '\n';
         return 1;
     }
-    out << target.string() << ": " << file.bytes.size() << " 字节, " << state.programCount << " 个节目\n";
-    printMemoryGauge(gauge, out);
+    out << r.file.string() << ": " << r.bytes << " 字节, " << state.programCount << " 个节目\n";
+    printMemoryGauge(r.gauge, out);
     out << "数据保存成功\n";
     return 0;
 }
@@ -126,7 +100,7 @@ int runExport(const fs::path& home, const ExportOptions& o, std::ostream& out, s
 } // namespace
 
 void printMemoryGauge(const cardimage::MemoryGauge& g, std::ostream& out) {
-    out << "存储: " << g.used << " / " << g.limit << " 字节 (" << g.percentUsed() << "%)\n";
+    out << cardimage::gaugeSummaryText(g) << '\n';
     if (g.built > g.limit)
         out << "超出容量 " << (g.built - g.limit) << " 字节，已截去\n";
     for (const cardimage::AreaUsage& u : g.cutAreas()) {

@@ -1,6 +1,8 @@
 #include "shell/MainWindow.h"
 
+#include "cardimage/GaugeWatcher.h"
 #include "editors/TextItemFiles.h"
+#include "link/LinkSession.h"
 #include "model/PanelRules.h"
 #include "model/Tables.h"
 #include "render/AreaRenderers.h"
@@ -110,6 +112,7 @@ MainWindow::MainWindow(std::filesystem::path home, Boxes* boxes) : home_(std::mo
     statusPanels_[3]->setText(QStringLiteral("1 倍"));
 
     preview_ = new PreviewController(*this);
+    setUpLink();
     buildCommands();
 }
 
@@ -169,8 +172,8 @@ void MainWindow::buildCommands() {
     bar->addSeparator();
     bar->addAction(command(QStringLiteral("预览"), [this] { preview_->start(); }));
     bar->addAction(command(QStringLiteral("停止"), [this] { preview_->stop(); }));
-    bar->addAction(command(QStringLiteral("发送"), [this] { notAvailable(QStringLiteral("发送")); }));
-    bar->addAction(command(QStringLiteral("U盘"), [this] { notAvailable(QStringLiteral("存入U盘")); }));
+    bar->addAction(command(QStringLiteral("发送"), [this] { sendProgrammes(); }));
+    bar->addAction(command(QStringLiteral("U盘"), [this] { runUsbDisk(); }));
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     file->addAction(command(QStringLiteral("新建(&E)"), [this] { project_->newScreen(); }));
@@ -184,8 +187,7 @@ void MainWindow::buildCommands() {
         if (!written.empty())
             status(QStringLiteral("已另存为 ") + qs(written.string()));
     }));
-    file->addAction(
-        command(QStringLiteral("存入U盘(&U)"), [this] { notAvailable(QStringLiteral("存入U盘")); }));
+    file->addAction(command(QStringLiteral("存入U盘(&U)"), [this] { runUsbDisk(); }));
     file->addSeparator();
     file->addAction(command(QStringLiteral("退出(&X)"), [this] { close(); }));
 
@@ -198,23 +200,32 @@ void MainWindow::buildCommands() {
     }));
 
     QMenu* control = menuBar()->addMenu(QStringLiteral("控制(&K)"));
-    for (const char* item : {"重置屏参(&R)", "校准时间(&C)", "软件开机(&K)", "软件关机(&G)"}) {
-        const QString text = QString::fromUtf8(item);
-        control->addAction(command(
-            text, [this, text] { notAvailable(QString(text).remove(QStringLiteral("(&")).left(4)); }));
-    }
+    using Session = link::LinkSession;
+    const struct {
+        const char* text;
+        const char* question;
+        bool (Session::*run)();
+    } controls[] = {{"重置屏参(&R)", "重置屏参", &Session::sendScreenParams},
+                    {"校准时间(&C)", "校准时间", &Session::setClock},
+                    {"软件开机(&K)", "软件开机", &Session::displayOn},
+                    {"软件关机(&G)", "软件关机", &Session::displayOff}};
+    for (const auto& c : controls)
+        control->addAction(command(QString::fromUtf8(c.text), [this, c] { runControl(c.question, c.run); }));
     for (const char* item : {"定时开关(&T)", "亮度调节(&D)"}) {
         const QString text = QString::fromUtf8(item);
         control->addAction(command(text, [this, text] {
-            if (state_.params.modelCode() == 18) {
-                showInformation(std::string(modelNameOf(state_.params.modelIndex)) + "不支持该功能");
+            if (!link::modelSupportsTimedFunctions(state_.params.modelCode())) {
+                showInformation(std::string(modelNameOf(state_.params.modelIndex)) + link::kTextUnsupported);
                 return;
             }
-            notAvailable(text.left(4));
+            if (text.startsWith(QStringLiteral("定时")))
+                runTimedOnOff();
+            else
+                runBrightness();
         }));
     }
-    control->addAction(
-        command(QStringLiteral("硬件版本(&L)"), [this] { notAvailable(QStringLiteral("硬件版本")); }));
+    control->addAction(command(QStringLiteral("硬件版本(&L)"),
+                               [this] { runControl("读取硬件版本信息", &Session::readVersion); }));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("视图(&V)"));
     QAction* fit = view->addAction(QStringLiteral("适合窗口"));
@@ -296,6 +307,7 @@ void MainWindow::start() {
     project_->start();
     state_.linkState = 0;
     applyEnabling();
+    contentChanged();
 }
 
 // --- UserInterface --------------------------------------------------------------------------------
@@ -375,6 +387,7 @@ void MainWindow::saveFailed(const std::string& file) {
 
 void MainWindow::treeChanged() {
     tree_->mirror(*project_);
+    contentChanged();
 }
 
 int MainWindow::currentAreaCount() const {
@@ -384,6 +397,7 @@ int MainWindow::currentAreaCount() const {
 }
 
 void MainWindow::refreshView(const ViewRefresh& what) {
+    contentChanged();
     if (what.screenReloaded) {
         panel_->refillModelLists();
         applyEnabling();
@@ -474,6 +488,7 @@ void MainWindow::canvasChanged() {
 // --- ShellContext ---------------------------------------------------------------------------------
 
 void MainWindow::redrawSelectedArea() {
+    contentChanged();
     const int p = state_.current.programPos, a = state_.current.areaPos;
     if (!a || !ScreenModel::valid(p, a))
         return;
@@ -483,6 +498,7 @@ void MainWindow::redrawSelectedArea() {
 }
 
 void MainWindow::redrawProgramme() {
+    contentChanged();
     state_.viewFresh[1] = 0;
     project_->selectionChanged();
 }
@@ -494,6 +510,7 @@ void MainWindow::areaRectChanged() {
         slot.left = state_.model.area(p, a).left();
         slot.top = state_.model.area(p, a).top();
     }
+    contentChanged();
     panel_->showPosition();
     canvas_->update();
 }
@@ -548,7 +565,7 @@ void MainWindow::runScreenDialog() {
 // --- Window -----------------------------------------------------------------------------------------
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (state_.sendBusy) {
+    if (refuseToEnd()) {
         event->ignore(); // a send in progress is never cut off
         return;
     }

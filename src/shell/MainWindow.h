@@ -3,6 +3,8 @@
 // layout canvas, properties). It owns the program's state and shows what the project's
 // operations report.
 
+#include "link/ControlSettings.h"
+#include "link/RemovableDrives.h"
 #include "model/AppState.h"
 #include "model/Project.h"
 #include "model/UserInterface.h"
@@ -19,6 +21,15 @@
 
 class QLabel;
 class QAction;
+class QProgressBar;
+
+namespace brixel::link {
+class LinkSession;
+}
+namespace brixel::cardimage {
+class GaugeWatcher;
+struct MemoryGauge;
+} // namespace brixel::cardimage
 
 namespace brixel::shell {
 
@@ -82,6 +93,20 @@ public:
     // "屏参设置(&P)" after the password: the screen dialog and what its closing rebuilds.
     void runScreenDialog();
 
+    // The link to the card, and what the USB-disk export is to include (UsbSettingFlags).
+    link::LinkSession& link() { return *link_; }
+    link::UsbSettingFlags& usbFlags() { return usbFlags_; }
+    // Where the USB-disk dialog looks for drives (a fake tree in tests).
+    void setDriveRoots(link::DriveRoots roots) { driveRoots_ = std::move(roots); }
+    // The bar over status panel 1 while the data image goes out.
+    QProgressBar* progressBar() const { return progress_; }
+    // The card-memory gauge of the status bar and what keeps it current.
+    QLabel* gaugeLabel() const { return gaugeLabel_; }
+    cardimage::GaugeWatcher& gaugeWatcher() { return *gauge_; }
+    // The window or the desktop session is to end: refused, with a word why, while the link
+    // talks to the card.
+    bool refuseToEnd();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -95,6 +120,18 @@ private:
     void showPendingInformation();
     // "保存": the background save, and its result in the status bar when it is written.
     void saveInBackground();
+
+    // The link's commands (MainWindowLink.cpp).
+    void setUpLink();
+    void sendProgrammes();
+    void runControl(const char* question, bool (link::LinkSession::*command)());
+    void runTimedOnOff();
+    void runBrightness();
+    void runUsbDisk();
+    void linkFinished(int code);
+    void showGauge(const cardimage::MemoryGauge& gauge);
+    // The card image may have changed: the gauge is measured again after a pause in editing.
+    void contentChanged();
 
     std::filesystem::path home_;
     AppState state_;
@@ -111,6 +148,14 @@ private:
     bool closed_ = false;
     std::vector<QString> pendingInformation_; // reported before the window was shown
     std::uint64_t statusSerial_ = 0;          // counts the texts put in the status bar
+
+    // Declared after the state it works on, so it goes first.
+    std::unique_ptr<link::LinkSession> link_;
+    link::UsbSettingFlags usbFlags_;
+    link::DriveRoots driveRoots_;
+    std::unique_ptr<cardimage::GaugeWatcher> gauge_;
+    QProgressBar* progress_ = nullptr;
+    QLabel* gaugeLabel_ = nullptr;
 };
 
 } // namespace brixel::shell

@@ -263,7 +263,7 @@ TEST_F(ShellTree, SecondScreenSwitchesTheCanvas) {
 
 TEST_F(ShellTree, CommandsOfLaterSubsystemsSaySo) {
     startWindow();
-    trigger("发送");
+    trigger("预览");
     EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
     trigger("使用说明(&Y)");
     EXPECT_EQ(boxes.lastMessage(), "对不起，暂无说明");
