@@ -541,12 +541,15 @@ void MainWindow::runScreenDialog() {
     project_->waitForSaves();
     bool singleColourNow = false;
     QSize oldSize;
+    ScreenDialog::Loaded loaded = ScreenDialog::Loaded::No;
     {
         ScreenDialog dialog(*this, this);
+        dialog.attachLink(*link_);
         oldSize = dialog.dialogOldSize();
         boxes_->run(dialog);
         oldSize = dialog.dialogOldSize();
         singleColourNow = dialog.singleColourNow();
+        loaded = dialog.loaded();
     }
     // Closing, whichever way: the tree again; a screen that became smaller loses its programmes.
     project_->buildTree(singleColourNow);
@@ -560,6 +563,11 @@ void MainWindow::runScreenDialog() {
     applyEnabling();
     state_.viewFresh[1] = 0;
     project_->selectionChanged();
+    // The stored parameters go to the card, or wait for the next USB-disk export.
+    if (loaded == ScreenDialog::Loaded::ToSend)
+        link_->sendScreenParams();
+    else if (loaded == ScreenDialog::Loaded::ForUsbDisk)
+        usbFlags_.check(link::UsbSettingFlags::kScreenParams);
 }
 
 // --- Window -----------------------------------------------------------------------------------------

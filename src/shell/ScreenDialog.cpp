@@ -1,5 +1,6 @@
 #include "shell/ScreenDialog.h"
 
+#include "link/LinkSession.h"
 #include "link/PortDiscovery.h"
 #include "model/AppState.h"
 #include "model/PanelRules.h"
@@ -16,8 +17,8 @@ ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent)
     setupUi(this);
     for (auto name : ModelNameTable)
         modelList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
-    connect(addressButton, &QPushButton::clicked, this,
-            [this] { ctx_.status(QStringLiteral("485地址设置尚不可用")); });
+    connect(addressButton, &QPushButton::clicked, this, &ScreenDialog::setCardAddress);
+    connect(readBackButton, &QPushButton::clicked, this, &ScreenDialog::readBack);
 
     // Opening.
     AppState& s = ctx_.state();
@@ -102,8 +103,10 @@ void ScreenDialog::fillScreenList() {
 }
 
 void ScreenDialog::showParameters() {
-    AppState& s = ctx_.state();
-    ScreenParams& p = s.params;
+    showParameters(ctx_.state().params);
+}
+
+void ScreenDialog::showParameters(ScreenParams& p) {
     filling_ = true;
     interfaceList->setCurrentIndex(std::min<int>(p.linkMode, 2));
     // The serial ports of this computer; the entry of the port in use, else the first.
@@ -219,6 +222,62 @@ void ScreenDialog::modelChosen() {
 void ScreenDialog::interfaceChosen() {
     loadButton->setText(interfaceList->currentIndex() == 2 ? QStringLiteral("保  存")
                                                            : QStringLiteral("加  载"));
+    enableButtons();
+}
+
+void ScreenDialog::enableButtons() {
+    const bool busy = ctx_.state().sendBusy != 0;
+    // A card on the USB disk has no line to answer on.
+    readBackButton->setEnabled(!busy && interfaceList->currentIndex() != 2);
+    addressButton->setEnabled(!busy);
+    loadButton->setEnabled(!busy);
+    cancelButton->setEnabled(!busy);
+}
+
+void ScreenDialog::attachLink(link::LinkSession& link) {
+    link_ = &link;
+    connect(link_, &link::LinkSession::finished, this, [this](bool, int code) { linkFinished(code); });
+}
+
+void ScreenDialog::reject() {
+    if (!ctx_.state().sendBusy)
+        QDialog::reject();
+}
+
+void ScreenDialog::readBack() {
+    if (link_ && link_->readBack())
+        enableButtons();
+}
+
+void ScreenDialog::setCardAddress() {
+    const ScreenParams& p = ctx_.state().params;
+    if (!link_ || !ctx_.ui().askYesNo("设置当前为" + std::to_string(p.screenNo) + "号显示屏"))
+        return;
+    if (link_->setAddress())
+        enableButtons();
+}
+
+void ScreenDialog::linkFinished(int code) {
+    if (code != link::kCmdAddress && code != link::kCmdReadParams)
+        return;
+    raise();
+    activateWindow();
+    enableButtons();
+    if (code != link::kCmdReadParams)
+        return;
+    const link::LinkOutcome& outcome = link_->lastOutcome();
+    if (outcome.readBack) {
+        // The card's own parameters, the lists rebuilt for its model; stored only by "加  载".
+        ScreenParams card = outcome.readBack->params;
+        showParameters(card);
+        cardAddressField->setText(QString::fromStdString(screenSectionName(outcome.readBack->cardAddress)));
+        cardAddressLabel->show();
+        cardAddressField->show();
+    } else if (outcome.result == link::LinkResult::WrongParams) {
+        cardAddressLabel->hide();
+        cardAddressField->hide();
+        showParameters();
+    }
 }
 
 void ScreenDialog::loadOrSave() {
@@ -262,10 +321,12 @@ void ScreenDialog::loadOrSave() {
         ctx_.ui().saveFailed(w.path);
         return;
     }
-    if (p.linkMode == 2)
+    if (p.linkMode == 2) {
         ctx_.status(QStringLiteral("参数已保存"));
-    else
-        ctx_.status(QStringLiteral("参数已保存；发送到控制卡的功能尚不可用"));
+        loaded_ = Loaded::ForUsbDisk;
+    } else {
+        loaded_ = Loaded::ToSend;
+    }
     accept();
 }
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace brixel::link {
+class LinkSession;
+}
+
 namespace brixel::shell {
 
 class ShellContext;
@@ -28,11 +32,32 @@ public:
     // The load/save button turned a two-colour screen into a single-colour one.
     bool singleColourNow() const { return singleColourNow_; }
 
-    // "加  载" / "保  存": stores the parameters (sending them to the card comes with the link).
+    // The link that reads the card's parameters back and gives it its RS-485 address; without
+    // one those buttons do nothing.
+    void attachLink(link::LinkSession& link);
+
+    // "加  载" / "保  存": stores the parameters and closes. What is then to be done with them:
+    enum class Loaded {
+        No,         // the dialog was cancelled
+        ToSend,     // serial or network: the main window sends them to the card
+        ForUsbDisk, // USB disk: the next export includes them
+    };
     void loadOrSave();
+    Loaded loaded() const { return loaded_; }
+
+    // "屏参回读": the card's parameters into the dialog (not stored until "加  载").
+    void readBack();
+    // "设置控制卡编号": after asking, the card takes the screen's number as its RS-485 address.
+    void setCardAddress();
+
+    // Not while the card is being talked to: its answer comes back to this dialog.
+    void reject() override;
 
 private:
     void showParameters();
+    void showParameters(ScreenParams& p);
+    void linkFinished(int code);
+    void enableButtons();
     void fillHeights();
     void fillWidths();
     void fillDataFlows();
@@ -48,6 +73,8 @@ private:
     QSize oldSize_;
     bool filling_ = false;
     bool singleColourNow_ = false;
+    Loaded loaded_ = Loaded::No;
+    link::LinkSession* link_ = nullptr;
 };
 
 } // namespace brixel::shell

@@ -94,7 +94,7 @@ TEST_F(ShellDialogs, ListsFollowTheModel) {
 
     dialog.scanList->setCurrentIndex(1);
     EXPECT_EQ(items(dialog.dataFlowList).size(), 2u);
-    EXPECT_FALSE(dialog.readBackButton->isVisible());
+    EXPECT_FALSE(dialog.readBackButton->isEnabled()); // a card on the USB disk cannot answer
 }
 
 TEST_F(ShellDialogs, OnOpeningOnlyTheFirstModelHoldsTheColourList) {

@@ -2,6 +2,7 @@
 // The real main window in a fresh home folder, its modal boxes answered by a script.
 
 #include "base/IniFile.h"
+#include "link/LinkSession.h"
 #include "model/Paths.h"
 #include "shell/Boxes.h"
 #include "shell/LayoutCanvas.h"
@@ -74,6 +75,8 @@ protected:
         window->state().now = [] { return QDateTime(QDate(2026, 12, 8), QTime(10, 30, 0)); };
         window->start();
         window->show();
+        // Never a real serial port of the machine: a command that reaches the link finds none.
+        window->link().setDevice(QString::fromStdString((home.path() / "no-port").string()));
         QApplication::processEvents(); // what the window does once it is up
     }
 

@@ -5,6 +5,7 @@
 #include "cardimage/GaugeWatcher.h"
 #include "link/LinkSession.h"
 #include "shell/ControlDialogs.h"
+#include "shell/ScreenDialog.h"
 #include "shell/UsbDiskDialog.h"
 #include "ui_BrightnessDialog.h"
 #include "ui_TimedOnOffDialog.h"
@@ -204,6 +205,74 @@ TEST_F(ShellLink, ModelWithoutTimedFunctionsSaysSo) {
     EXPECT_EQ(boxes.lastMessage(), "2ZO10不支持该功能");
 }
 
+// ---- the screen dialog ------------------------------------------------------------------------
+
+TEST_F(ShellLink, ReadBackShowsTheCardsParametersWithoutStoringThem) {
+    startOnPty();
+    const ScreenParams stored = state().params;
+    onDialog<shell::ScreenDialog>([&](shell::ScreenDialog& d) {
+        d.show();
+        EXPECT_TRUE(d.readBackButton->isEnabled());
+        d.readBackButton->click();
+        EXPECT_EQ(card.receive(9), (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, 0x9B, 0x01, 0x01, 0xD3}));
+        EXPECT_FALSE(d.loadButton->isEnabled()); // while the card is asked
+        // Card 3, 2RE50 (82), 64 rows, 64 bytes a row, polarities 0x00 / 0x55, scan 1/4 flow 3, two colours.
+        card.reply({0xFA, 3, 82, 0x00, 0x40, 0x00, 0x40, 0x00, 0x55, 0x43, 0x01});
+        ASSERT_TRUE(waitFor([&] { return idle(); }));
+        EXPECT_EQ(status(), "回读屏参成功");
+        EXPECT_EQ(boxes.lastMessage(), "回读屏参成功");
+        EXPECT_EQ(d.modelList->currentText().toStdString(), "2RE50");
+        EXPECT_EQ(d.heightList->currentText().toStdString(), "64");
+        EXPECT_EQ(d.widthList->currentText().toStdString(), "512");
+        EXPECT_EQ(d.dataPolarityList->currentIndex(), 1);
+        EXPECT_EQ(d.oePolarityList->currentIndex(), 0);
+        EXPECT_EQ(d.scanList->currentIndex(), 2);
+        EXPECT_EQ(d.dataFlowList->currentIndex(), 2);
+        EXPECT_EQ(d.colourList->currentIndex(), 1);
+        EXPECT_TRUE(d.cardAddressField->isVisible());
+        EXPECT_EQ(d.cardAddressField->text().toStdString(), "3号显示屏");
+        EXPECT_TRUE(d.loadButton->isEnabled());
+        EXPECT_EQ(state().params, stored);
+
+        // Code 165 belongs to no model: the stored parameters come back.
+        d.readBackButton->click();
+        card.receive(9);
+        card.reply({0xFA, 3, 165, 0x00, 0x40, 0x00, 0x40, 0x00, 0x55, 0x43, 0x01});
+        ASSERT_TRUE(waitFor([&] { return idle(); }));
+        EXPECT_EQ(boxes.lastMessage(), "屏参参数有误");
+        EXPECT_FALSE(d.cardAddressField->isVisible());
+        EXPECT_EQ(d.modelList->currentText().toStdString(), "2DA20");
+        EXPECT_EQ(d.heightList->currentText().toStdString(), "32");
+        d.reject();
+    });
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(state().params, stored);
+}
+
+TEST_F(ShellLink, TheCardNumberAndTheLoadedParametersGoToTheCard) {
+    startOnPty();
+    onDialog<shell::ScreenDialog>([&](shell::ScreenDialog& d) {
+        d.tabs->setCurrentWidget(d.rs485Tab);
+        d.addressButton->click();
+        EXPECT_EQ(boxes.questions.back(), "设置当前为1号显示屏");
+        EXPECT_EQ(card.receive(11),
+                  (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, 0x9A, 0xAA, 0xAA, 0x01, 0x01, 0xD3}));
+        card.reply({0xFA});
+        ASSERT_TRUE(waitFor([&] { return idle(); }));
+        EXPECT_EQ(boxes.lastMessage(), "485地址设置成功");
+        d.heightList->setCurrentIndex(4); // 48 rows
+        d.loadButton->click();
+    });
+    trigger("屏参设置(&P)");
+    // Model 34, 48 rows, 64 bytes a row (the width starts again at 32: 4 bytes), polarities, scan 1/4.
+    EXPECT_EQ(card.receive(18), (Bytes{0xFE, 0xFE, 0xFE, 0xFE, 0xEA, 0x94, 0x01, 0x01, 34, 0x00, 48, 0x00, 4,
+                                       0x55, 0x55, 0x41, 0x01, 0xD3}));
+    card.reply({0xFA, 34});
+    ASSERT_TRUE(waitFor([&] { return idle(); }));
+    EXPECT_EQ(status(), "屏参设置成功");
+    EXPECT_EQ(IniFile(settingsFile(home.path())).readInt("1号显示屏", "纵向点数", -1), 4);
+}
+
 // ---- the USB disk ----------------------------------------------------------------------------
 
 class ShellUsbDisk : public ShellLink {
@@ -335,6 +404,18 @@ TEST_F(ShellUsbDisk, TheGaugeFollowsTheEditsAndNamesEmptyAreas) {
     ASSERT_TRUE(waitFor([&] { return !window->gaugeWatcher().pending(); }));
     EXPECT_EQ(window->gaugeLabel()->text().toStdString(),
               "存储: 128 / 491520 字节 (0%)  无内容: 节目1 文本2");
+}
+
+TEST_F(ShellUsbDisk, SavedScreenParametersWaitForTheExport) {
+    startUsb();
+    onDialog<shell::ScreenDialog>([](shell::ScreenDialog& d) {
+        EXPECT_EQ(d.loadButton->text().toStdString(), "保  存");
+        d.loadButton->click();
+    });
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(status(), "参数已保存");
+    EXPECT_TRUE(window->usbFlags().has(link::UsbSettingFlags::kScreenParams));
+    EXPECT_TRUE(card.receive(1, 300).empty());
 }
 
 TEST_F(ShellUsbDisk, ModelsWithoutTheUsbDiskSaySo) {
