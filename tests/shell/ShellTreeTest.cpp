@@ -263,8 +263,9 @@ TEST_F(ShellTree, SecondScreenSwitchesTheCanvas) {
 
 TEST_F(ShellTree, CommandsOfLaterSubsystemsSaySo) {
     startWindow();
-    trigger("预览");
-    EXPECT_NE(window->statusText().toStdString().find("尚不可用"), std::string::npos);
+    trigger("发送"); // no port: said, and nothing stays busy
+    EXPECT_NE(boxes.lastMessage().find("打开串口失败"), std::string::npos) << boxes.lastMessage();
+    EXPECT_EQ(state().sendBusy, 0);
     trigger("使用说明(&Y)");
     EXPECT_EQ(boxes.lastMessage(), "对不起，暂无说明");
     // While a send runs every command does nothing.
