@@ -22,7 +22,7 @@ namespace brixel {
 // black up to 30, red to 76, green to 151, yellow to 250, black above.
 QRgb convertPicturePixel(QRgb source, bool twoColour);
 
-// updateimgtw1's conversion: a page as large as `source`, olive where no LED lights.
+// A picture converted to a page as large as `source`, olive where no LED lights.
 QImage convertPicture(const QImage& source, bool twoColour);
 
 // The kinds of chosen file, each kept as its own copy.

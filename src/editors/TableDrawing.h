@@ -1,5 +1,5 @@
 #pragma once
-// The drawing of a table item at one dot per LED (updateimgtw2): the title line, the cells with
+// The drawing of a table item at one dot per LED: the title line, the cells with
 // their shared borders, cut into pages of the area's interior and laid side by side in a strip.
 
 #include "editors/TableModel.h"

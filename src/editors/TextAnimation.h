@@ -80,7 +80,7 @@ struct TextAnimationFrames {
     int frames = 0;
 };
 
-// updateimg: every frame of the effect drawn in `family` at the settings' size and colour.
+// Every frame of the effect drawn in `family` at the settings' size and colour.
 TextAnimationFrames renderTextAnimation(const TextAnimationSettings& settings, std::string_view family,
                                         QSize frameSize);
 

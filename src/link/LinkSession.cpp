@@ -23,7 +23,7 @@ ControlCommand make(Frame frame) {
 inline constexpr const char* kTextNoPort = "打开串口失败！未发现串口。";
 inline constexpr const char* kTextPortUnusable = "打开串口失败！该串口不能用或已被占用。";
 
-// The screen's serial port (opencomm): the port named by the screen or the session's device,
+// The screen's serial port: the port named by the screen or the session's device,
 // found through the port list.
 class LinkSession::Port : public LinkPort {
 public:
