@@ -6,6 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
+}
+
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <span>
@@ -61,6 +69,132 @@ void BM_ReadGifFrames(benchmark::State& state) {
 }
 // Screen size, then area interior size.
 BENCHMARK(BM_ReadGifFrames)
+    ->Args({128, 64, 128, 64})
+    ->Args({240, 160, 128, 32})
+    ->Args({64, 32, 256, 64})
+    ->Unit(benchmark::kMillisecond);
+
+// FFmpeg's GIF demuxer and decoder over the same bytes in memory: the yardstick for our reader.
+struct MemoryInput {
+    const std::string* bytes = nullptr;
+    std::int64_t pos = 0;
+};
+
+int readMemory(void* opaque, std::uint8_t* buffer, int size) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const std::int64_t left = std::int64_t(in->bytes->size()) - in->pos;
+    if (left <= 0)
+        return AVERROR_EOF;
+    const int n = int(std::min<std::int64_t>(left, size));
+    std::memcpy(buffer, in->bytes->data() + in->pos, std::size_t(n));
+    in->pos += n;
+    return n;
+}
+
+std::int64_t seekMemory(void* opaque, std::int64_t offset, int whence) {
+    auto* in = static_cast<MemoryInput*>(opaque);
+    const std::int64_t size = std::int64_t(in->bytes->size());
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return size;
+    case SEEK_SET:
+        in->pos = offset;
+        break;
+    case SEEK_CUR:
+        in->pos += offset;
+        break;
+    case SEEK_END:
+        in->pos = size + offset;
+        break;
+    default:
+        return -1;
+    }
+    return in->pos;
+}
+
+// Decodes every frame; returns the number of frames, -1 on failure.
+int decodeWithFfmpeg(const std::string& bytes) {
+    MemoryInput input{&bytes, 0};
+    constexpr int kBuffer = 65536;
+    AVIOContext* io = avio_alloc_context(static_cast<unsigned char*>(av_malloc(kBuffer)), kBuffer, 0, &input,
+                                         readMemory, nullptr, seekMemory);
+    AVFormatContext* format = avformat_alloc_context();
+    format->pb = io;
+    int frames = -1;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    if (avformat_open_input(&format, nullptr, av_find_input_format("gif"), nullptr) == 0 &&
+        format->nb_streams > 0) {
+        const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_GIF);
+        codec = avcodec_alloc_context3(decoder);
+        if (avcodec_parameters_to_context(codec, format->streams[0]->codecpar) >= 0 &&
+            avcodec_open2(codec, decoder, nullptr) == 0) {
+            frames = 0;
+            while (av_read_frame(format, packet) >= 0) {
+                avcodec_send_packet(codec, packet);
+                av_packet_unref(packet);
+                while (avcodec_receive_frame(codec, frame) == 0)
+                    ++frames;
+            }
+            avcodec_send_packet(codec, nullptr);
+            while (avcodec_receive_frame(codec, frame) == 0)
+                ++frames;
+        }
+        avformat_close_input(&format);
+    } else {
+        avformat_free_context(format);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    av_freep(&io->buffer);
+    avio_context_free(&io);
+    return frames;
+}
+
+void BM_FfmpegGifDecode(benchmark::State& state) {
+    const std::string bytes = hundredFrames(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        if (decodeWithFfmpeg(bytes) != 100)
+            state.SkipWithError("FFmpeg did not decode 100 frames");
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(100.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FfmpegGifDecode)
+    ->Args({128, 64})
+    ->Args({240, 160})
+    ->Args({64, 32})
+    ->Unit(benchmark::kMillisecond);
+
+// Both on the same GIF in the same run, alternating: "ratio" is our conversion's time over
+// FFmpeg's decoding time (below 1: ours is faster).
+void BM_GifVersusFfmpeg(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const std::string bytes = hundredFrames(width, height);
+    const FrameTarget target{int(state.range(2)), int(state.range(3)), true};
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        GifFrames frames = readGifFrames(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), target);
+        benchmark::DoNotOptimize(frames.strip.constBits());
+        const auto t1 = Clock::now();
+        const int decoded = decodeWithFfmpeg(bytes);
+        const auto t2 = Clock::now();
+        if (frames.frames != 100 || decoded != 100)
+            state.SkipWithError("not 100 frames");
+        ours += t1 - t0;
+        theirs += t2 - t1;
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["ffmpeg_ms"] = std::chrono::duration<double, std::milli>(theirs).count() / n;
+    state.counters["ratio"] = theirs.count() > 0 ? double(ours.count()) / double(theirs.count()) : 0.0;
+}
+BENCHMARK(BM_GifVersusFfmpeg)
     ->Args({128, 64, 128, 64})
     ->Args({240, 160, 128, 32})
     ->Args({64, 32, 256, 64})

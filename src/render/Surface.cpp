@@ -373,11 +373,6 @@ LoadedPicture decodeJpeg(const std::string& bytes, QSize target) {
         jpeg_destroy_decompress(&cinfo);
         return failure("图片太大");
     }
-    image = newLedImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
-    if (image.isNull()) {
-        jpeg_destroy_decompress(&cinfo);
-        return failure("图片太大");
-    }
     row.resize(std::size_t(cinfo.output_width) * 4);
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -385,6 +380,15 @@ LoadedPicture decodeJpeg(const std::string& bytes, QSize target) {
         JSAMPROW rows[1] = {row.data()};
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
             break;
+        if (y == 0) {
+            // Made only once the first row decoded: a file cut short after a header announcing
+            // a huge picture fails before anything that large is allocated.
+            image = newLedImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+            if (image.isNull()) {
+                jpeg_destroy_decompress(&cinfo);
+                return failure("图片太大");
+            }
+        }
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
             const unsigned char* px = &row[std::size_t(x) * 4];
@@ -400,6 +404,8 @@ LoadedPicture decodeJpeg(const std::string& bytes, QSize target) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    if (image.isNull())
+        return failure("JPEG 图片无法解码");
     result.image = std::move(image);
     result.scaleDenom = denom;
     return result;
