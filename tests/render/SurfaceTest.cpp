@@ -362,6 +362,7 @@ TEST(Pictures, DamagedFilesGiveAMessageAndNoImage) {
         {"empty.jpg", ""},
         {"garbage.jpg", "this is not a picture at all"},
         {"header-only.jpg", good.substr(0, 20)},
+        {"cut-short.jpg", good.substr(0, good.size() / 2)},
         {"garbage.bmp", "BM not really"},
         {"garbage.ico", std::string(40, '\x01')},
         {"picture.tif", good},
