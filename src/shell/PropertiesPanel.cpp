@@ -1,12 +1,12 @@
 #include "shell/PropertiesPanel.h"
 
+#include "fields/AreaFollowUp.h"
 #include "model/AppState.h"
 #include "model/PanelRules.h"
 #include "model/Paths.h"
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "model/UserInterface.h"
-#include "render/AreaSizing.h"
 #include "shell/PanelSupport.h"
 #include "shell/ShellContext.h"
 
@@ -137,12 +137,7 @@ void PropertiesPanel::redraw() {
 }
 
 void PropertiesPanel::resizeContent() {
-    AppState& s = ctx_.state();
-    const AreaType type = areaTypeOf(s.model.name(p(), a()));
-    if (type == AreaType::Clock)
-        resizeClock(s, p(), a());
-    else if (type == AreaType::Timer)
-        resizeTimer(s, p(), a());
+    resizeToContent(ctx_.state(), p(), a());
     showPosition();
     ctx_.areaRectChanged();
     redraw();

@@ -1,11 +1,11 @@
 // The properties panel: the border group of a programme or an area.
 #include "shell/PropertiesPanel.h"
 
+#include "fields/AreaFollowUp.h"
 #include "model/AppState.h"
 #include "model/PanelRules.h"
 #include "model/Project.h"
 #include "model/Tables.h"
-#include "render/AreaSizing.h"
 #include "shell/PanelSupport.h"
 #include "shell/ShellContext.h"
 
@@ -37,29 +37,25 @@ void PropertiesPanel::borderChanged() {
     AppState& s = ctx_.state();
     if (programmeNode()) {
         // The programme's areas are kept inside its new border.
-        const BorderRecord& header = s.model.program(p()).header;
-        if (header.pattern() < 45) {
-            const auto counts = ctx_.project().areaCounts(s.current.screenPos);
-            const int areas = p() >= 1 && p() <= static_cast<int>(counts.size()) ? counts[p() - 1] : 0;
-            fitAreasToBorder(s.model, p(), areas, s.displayWidth(), s.displayHeight(),
-                             borderWidth(header.pattern()));
-        }
+        const auto counts = ctx_.project().areaCounts(s.current.screenPos);
+        const int areas = p() >= 1 && p() <= static_cast<int>(counts.size()) ? counts[p() - 1] : 0;
+        fitAreasIntoProgrammeBorder(s, p(), areas);
     }
     filling_ = true;
     showBorder();
     filling_ = false;
     // An area's own border changes the room its content has.
     if (!programmeNode()) {
+        followSizeChange(s, ctx_.ui(), ctx_.project().home(), p(), a());
         switch (areaTypeOf(s.model.name(p(), a()))) {
         case AreaType::Timer:
-            resizeTimer(s, p(), a());
             showPosition();
             break;
         case AreaType::GraphicText:
-            rerenderItemsForNewSize();
+            redraw();
             break;
         case AreaType::Animation:
-            reconvertAnimationsForNewSize();
+            fillAnimationList();
             break;
         default:
             break;

@@ -2,21 +2,16 @@
 // files in the area's folder.
 #include "shell/PropertiesPanel.h"
 
-#include "editors/PictureItem.h"
-#include "editors/TableItem.h"
-#include "editors/TextAnimationItem.h"
-#include "editors/TextItemFiles.h"
+#include "fields/AreaFollowUp.h"
 #include "model/AppState.h"
 #include "model/ItemLists.h"
 #include "model/PanelRules.h"
+#include "model/Project.h"
 #include "model/Tables.h"
 #include "model/UserInterface.h"
-#include "render/AreaRenderers.h"
-#include "render/AreaSizing.h"
 #include "shell/Boxes.h"
 #include "shell/PanelSupport.h"
 #include "shell/ShellContext.h"
-#include "shell/SlotRendering.h"
 
 #include <QFileInfo>
 
@@ -51,24 +46,7 @@ void PropertiesPanel::rerenderItemsForNewSize() {
     AppState& s = ctx_.state();
     if (!ScreenModel::valid(p(), a()) || areaTypeOf(s.model.name(p(), a())) != AreaType::GraphicText)
         return;
-    const GraphicTextItems list(s, ctx_.ui(), areaFolder(), p(), a());
-    const AreaInset inset = areaInset(s, p(), a());
-    if (!inset.valid())
-        return;
-    // Texts and subtitles are laid out again from their rich text, so their strips fit the new size.
-    if (const WriteResult r = relayoutTextItems(areaFolder(), list.items(), inset.width, inset.height); !r)
-        ctx_.ui().saveFailed(r.path);
-    // Pictures are converted again from their stored copy, tables drawn again from their files.
-    const QSize size(inset.width, inset.height);
-    for (const std::string& item : list.items()) {
-        WriteResult w;
-        if (item.rfind("图片", 0) == 0)
-            w = rerenderPictureItem(areaFolder(), item, size, s.params.colourMode == 1);
-        else if (item.rfind("表格", 0) == 0)
-            w = rerenderTableItem(areaFolder(), item, size, s.fontList);
-        if (!w.ok)
-            ctx_.ui().saveFailed(w.path);
-    }
+    brixel::rerenderItemsForNewSize(s, ctx_.ui(), ctx_.project().home(), p(), a());
     redraw();
 }
 
@@ -170,20 +148,7 @@ void PropertiesPanel::reconvertAnimationsForNewSize() {
     AppState& s = ctx_.state();
     if (!ScreenModel::valid(p(), a()) || areaTypeOf(s.model.name(p(), a())) != AreaType::Animation)
         return;
-    AnimationList list(s, ctx_.ui(), areaFolder(), p(), a());
-    for (std::size_t k = 0; k < list.entries().size(); ++k) {
-        const std::filesystem::path file = list.entries()[k];
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec))
-            continue;
-        // An animated text is drawn anew at the new size rather than scaled.
-        const AreaInset in = areaInset(s, p(), a());
-        if (file.extension() == ".gix" && in.valid() &&
-            rerenderAnimatedText(file, areaFolder(), static_cast<int>(k), QSize(in.width, in.height),
-                                 s.fontList, s.params.colourMode == 1))
-            continue;
-        convertAnimationFile(s, ctx_.ui(), areaFolder(), file, p(), static_cast<int>(k), a());
-    }
+    brixel::reconvertAnimationsForNewSize(s, ctx_.ui(), ctx_.project().home(), p(), a());
     fillAnimationList();
 }
 

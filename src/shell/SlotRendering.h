@@ -1,7 +1,6 @@
 #pragma once
 // Glue between the windows and the renderers: an area drawn into its slot image (renderAreaIntoSlot), the
-// borders on the canvas picture (drawProgrammeBorders), the installed pictures, and animation files converted
-// into frame strips.
+// borders on the canvas picture (drawProgrammeBorders), and the installed pictures.
 
 #include <QImage>
 
@@ -23,10 +22,5 @@ void drawBorders(const AppState& state, QImage& canvas);
 // Writes the installed pictures that are missing below the home folder (background, wiring and
 // border pattern pictures); a failure is reported in the status bar.
 void installShellPictures(const std::filesystem::path& home, UserInterface& ui);
-
-// Converts entry k of an animation list into its frame strip: ".gif" and ".gix" files as GIF,
-// ".avi" files as video. Returns the number of frames (0 when nothing was converted).
-int convertAnimationFile(AppState& state, UserInterface& ui, const std::filesystem::path& areaFolder,
-                         const std::filesystem::path& file, int p, int k, int a);
 
 } // namespace brixel::shell
