@@ -43,12 +43,13 @@ int runLinkCommand(CliEnv& env, const LinkRun& run,
     if (!run.port.empty())
         session.setDevice(QString::fromStdString(run.port));
 
-    // The texts in the order the editor shows them; a box repeating the status line is one line.
+    // The texts in the order the editor shows them; a box repeating the status line is one line,
+    // even where the two differ only in a full-width comma.
     std::vector<std::string> texts;
     auto say = [&texts](const QString& t) {
-        const std::string s = t.toStdString();
-        if (texts.empty() || texts.back() != s)
-            texts.push_back(s);
+        const auto words = [](QString s) { return s.replace(QChar(0xFF0C), QLatin1Char(',')); };
+        if (texts.empty() || words(QString::fromStdString(texts.back())) != words(t))
+            texts.push_back(t.toStdString());
     };
     std::string appended;
     const bool terminal = run.progress && &env.err == &std::cerr && isatty(STDERR_FILENO);

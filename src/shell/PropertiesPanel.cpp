@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
+#include <utility>
+
 namespace brixel::shell {
 
 namespace {
@@ -48,13 +50,18 @@ PropertiesPanel::PropertiesPanel(ShellContext& ctx, QWidget* parent) : QWidget(p
         clockTimeFormat->addItem(qs(f));
     dialText->setMaxLength(kDialTextMax);
 
-    playSeconds->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), playSeconds));
+    playSeconds->setValidator(
+        new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,5}"), playSeconds));
     for (QLineEdit* field : {xEdit, yEdit, widthEdit, heightEdit})
         field->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.\\-]*"), field));
 
+    fitFieldTo(playSeconds, QStringLiteral("99999"));
+
     // Lists take a choice only: typed keys are ignored.
-    for (QComboBox* c : findChildren<QComboBox*>())
+    for (QComboBox* c : findChildren<QComboBox*>()) {
         c->installEventFilter(this);
+        showEntriesWhole(c);
+    }
     // The timer's part under the mouse is the one its buttons change.
     timerDate->installEventFilter(this);
     timerTime->installEventFilter(this);
@@ -370,6 +377,7 @@ void PropertiesPanel::showSelectedNode() {
 // --- Programme page -------------------------------------------------------------------------------
 
 void PropertiesPanel::showProgramme() {
+    playSecondsBeforeEdit_ = -1;
     BorderRecord& header = ctx_.state().model.program(p()).header;
     playBox->setTitle(QString::fromStdString(programNodeText(p())));
     if (header.playMode() == 1) {
@@ -400,8 +408,22 @@ void PropertiesPanel::connectProgramme() {
         playSeconds->setText(QStringLiteral("200"));
     });
     connect(playSeconds, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (editable())
-            setPlaySeconds(ctx_.state().model.program(p()).header, ss(text));
+        if (!editable())
+            return;
+        BorderRecord& header = ctx_.state().model.program(p()).header;
+        if (playSecondsBeforeEdit_ < 0)
+            playSecondsBeforeEdit_ = header.playSeconds();
+        setPlaySeconds(header, ss(text));
+    });
+    connect(playSeconds, &QLineEdit::editingFinished, this, [this] {
+        const int before = std::exchange(playSecondsBeforeEdit_, -1);
+        if (before < 0 || !editable())
+            return;
+        BorderRecord& header = ctx_.state().model.program(p()).header;
+        if (!setPlaySeconds(header, ss(playSeconds->text()))) {
+            header.setPlaySeconds(before);
+            playSeconds->setText(QString::number(before));
+        }
     });
 }
 
@@ -419,8 +441,8 @@ void PropertiesPanel::showPosition() {
     widthEdit->setText(QString::number(r.width()));
     heightEdit->setText(QString::number(r.height()));
     const AreaType type = areaTypeOf(s.model.name(p(), a()));
-    widthEdit->setReadOnly(type == AreaType::Clock || type == AreaType::Dial || type == AreaType::Timer);
-    heightEdit->setReadOnly(type == AreaType::Timer);
+    setFieldReadOnly(widthEdit, type == AreaType::Clock || type == AreaType::Dial || type == AreaType::Timer);
+    setFieldReadOnly(heightEdit, type == AreaType::Timer);
     filling_ = was;
 }
 

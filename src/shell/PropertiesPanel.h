@@ -120,6 +120,9 @@ private:
     ShellContext& ctx_;
     Page page_ = ScreenPage;
     bool filling_ = false;
+    // The play time before the seconds field's current edit: a value out of range when the field
+    // is left brings it back, so typing 50001 does not leave the 5000 typed on the way.
+    int playSecondsBeforeEdit_ = -1;
     int lastModelClass_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/ScreenDialogRules.h"
 #include "model/UserInterface.h"
+#include "shell/PanelSupport.h"
 #include "shell/ShellContext.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@ namespace brixel::shell {
 
 ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setupUi(this);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        showEntriesWhole(c);
     for (auto name : ModelNameTable)
         modelList->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
     connect(addressButton, &QPushButton::clicked, this, &ScreenDialog::setCardAddress);
@@ -282,21 +285,27 @@ void ScreenDialog::linkFinished(int code) {
 
 void ScreenDialog::loadOrSave() {
     AppState& s = ctx_.state();
-    ScreenParams& p = s.params;
+    // Taken into the state only once stored, so a refusal or a failed save leaves it as it was.
+    ScreenParams p = s.params;
     const bool wasTwo = p.twoColour();
-    p.linkMode = static_cast<std::uint8_t>(std::max(0, interfaceList->currentIndex()));
     const int widthCode = std::max(0, widthList->currentIndex());
     p.widthCodeHi = static_cast<std::uint8_t>(widthCode >> 8);
     p.widthCodeLo = static_cast<std::uint8_t>(widthCode & 0xFF);
     p.heightCode = static_cast<std::uint8_t>(std::max(0, heightList->currentIndex()));
+    if ((p.displayWidth() < oldSize_.width() || p.displayHeight() < oldSize_.height()) &&
+        !ctx_.ui().askYesNo("缩小显示屏尺寸将清除该屏的所有节目，是否继续？")) {
+        // The old size comes back and the dialog stays open.
+        heightList->setCurrentIndex(s.params.heightCode);
+        widthList->setCurrentIndex(s.params.widthCode());
+        return;
+    }
+    p.linkMode = static_cast<std::uint8_t>(std::max(0, interfaceList->currentIndex()));
     p.dataPolarity = static_cast<std::uint8_t>(std::max(0, dataPolarityList->currentIndex()));
     p.oePolarity = static_cast<std::uint8_t>(std::max(0, oePolarityList->currentIndex()));
     p.colourMode = static_cast<std::uint8_t>(std::max(0, colourList->currentIndex()));
     p.scanMode = static_cast<std::uint8_t>(std::max(0, scanList->currentIndex()));
     p.dataFlow = static_cast<std::uint8_t>(std::max(0, dataFlowList->currentIndex()));
     p.modelIndex = static_cast<std::uint8_t>(std::max(0, modelList->currentIndex()));
-    if (wasTwo && !p.twoColour())
-        singleColourNow_ = true; // the multi-colour borders need two colours
     switch (p.linkMode) {
     case 1: {
         const QStringList parts = networkField->text().split('.', Qt::SkipEmptyParts);
@@ -321,6 +330,9 @@ void ScreenDialog::loadOrSave() {
         ctx_.ui().saveFailed(w.path);
         return;
     }
+    s.params = p;
+    if (wasTwo && !p.twoColour())
+        singleColourNow_ = true; // the multi-colour borders need two colours
     if (p.linkMode == 2) {
         ctx_.status(QStringLiteral("参数已保存"));
         loaded_ = Loaded::ForUsbDisk;

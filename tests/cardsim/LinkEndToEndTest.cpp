@@ -113,6 +113,8 @@ TEST_F(HomeLink, EveryControlCommandGetsItsSuccessText) {
         EXPECT_EQ(r.code, 0) << c.command << ": " << r.err;
         EXPECT_NE(r.out.find(c.text), std::string::npos) << c.command << ": " << r.out;
     }
+    // The box that repeats the status line, comma aside, is not printed a second time.
+    EXPECT_EQ(brixelctl(on("version", line.device())).out, "读取版本成功，版本是02.10\n");
     const cardsim::CardMemory card = line.card.memory();
     EXPECT_FALSE(card.displayOn);
     ASSERT_TRUE(card.brightness);

@@ -136,11 +136,35 @@ TEST_F(ShellDialogs, ScreenSavedSmallerLosesItsProgrammes) {
     EXPECT_EQ(treeTexts({1, 0, 0}), (std::vector<std::string>{"节目1"}));
     EXPECT_TRUE(areas(1, 1).empty());
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(boxes.questions.size(), 0u); // cleared without a question
+    EXPECT_EQ(boxes.questions, (std::vector<std::string>{"缩小显示屏尺寸将清除该屏的所有节目，是否继续？"}));
     EXPECT_EQ(state().screenShrunk, 0);
     // The parameters were stored.
     IniFile ini(settingsFile(home.path()));
     EXPECT_EQ(ini.readInt("1号显示屏", "横向点数低", -1), 6);
+}
+
+TEST_F(ShellDialogs, ScreenShrinkRefusedKeepsTheOldSizeAndTheProgrammes) {
+    setScreen(1, 2, 14); // 256 wide
+    startWindow();
+    trigger("文本");
+    boxes.answer = false;
+    bool stayedOpen = false;
+    boxes.onRun = [&stayedOpen](QDialog& d) {
+        auto& dialog = static_cast<shell::ScreenDialog&>(d);
+        dialog.widthList->setCurrentIndex(6); // 128
+        dialog.loadOrSave();
+        // Still open, showing the old width.
+        stayedOpen = dialog.result() != QDialog::Accepted;
+        EXPECT_EQ(dialog.widthList->currentText().toStdString(), "256");
+        return int(QDialog::Rejected);
+    };
+    trigger("屏参设置(&P)");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(state().displayWidth(), 256);
+    EXPECT_EQ(areas(1, 1).size(), 1u);
+    IniFile ini(settingsFile(home.path()));
+    EXPECT_EQ(ini.readInt("1号显示屏", "横向点数低", -1), 14);
 }
 
 TEST_F(ShellDialogs, ScreenSavedLargerKeepsItsProgrammes) {

@@ -4,6 +4,7 @@
 #include "model/Tables.h"
 #include "render/GifTestWriter.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -46,6 +47,44 @@ TEST_F(ShellPanel, PositionFields) {
     commit(panel->heightEdit, "32");
     EXPECT_EQ(r.height(), 32);
     EXPECT_EQ(state().slotImages[1].image.size(), QSize(80, 32));
+}
+
+TEST_F(ShellPanel, FieldsTheUserCannotChangeLookReadOnly) {
+    startWindow();
+    shell::PropertiesPanel* panel = window->panel();
+    struct Case {
+        const char* area;
+        bool widthFixed;
+        bool heightFixed;
+    };
+    for (const Case& c : {Case{"文本", false, false}, Case{"时钟", true, false}, Case{"表盘", true, false},
+                          Case{"计时", true, true}, Case{"图文", false, false}}) {
+        trigger(c.area);
+        for (auto [field, fixed] :
+             {std::pair{panel->widthEdit, c.widthFixed}, std::pair{panel->heightEdit, c.heightFixed}}) {
+            EXPECT_EQ(field->isReadOnly(), fixed) << c.area;
+            const QColor base = field->palette().color(QPalette::Base);
+            EXPECT_EQ(base == field->parentWidget()->palette().color(QPalette::Window), fixed) << c.area;
+        }
+    }
+}
+
+TEST_F(ShellPanel, ListsOpenWideEnoughForTheirEntries) {
+    startWindow();
+    trigger("时钟");
+    shell::PropertiesPanel* panel = window->panel();
+    for (QComboBox* list : {panel->clockDateFormat, panel->clockTimeFormat}) {
+        int widest = 0;
+        for (int i = 0; i < list->count(); ++i)
+            widest = std::max(widest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
+        EXPECT_GT(list->view()->minimumWidth(), widest);
+        list->setCurrentIndex(list->count() - 1);
+        EXPECT_EQ(list->toolTip(), list->itemText(list->count() - 1));
+    }
+    // As wide as five digits, not as the whole panel.
+    const int fiveDigits = panel->playSeconds->fontMetrics().horizontalAdvance(QStringLiteral("99999"));
+    EXPECT_GE(panel->playSeconds->width(), fiveDigits);
+    EXPECT_LT(panel->playSeconds->width(), 3 * fiveDigits);
 }
 
 TEST_F(ShellPanel, TextFields) {
@@ -213,7 +252,23 @@ TEST_F(ShellPanel, ProgrammePlayModeAndBorder) {
     EXPECT_EQ(header.playSeconds(), 200);
     panel->playSeconds->setText(QStringLiteral("600"));
     Q_EMIT panel->playSeconds->textEdited(panel->playSeconds->text());
+    Q_EMIT panel->playSeconds->editingFinished();
     EXPECT_EQ(header.playSeconds(), 600);
+    // Typed key by key: a value out of range is dropped whole when the field is left, and the
+    // last valid value comes back, not the valid prefix typed on the way.
+    struct Typed {
+        const char* keys;
+        int stored;
+    };
+    for (const Typed& t : {Typed{"50001", 600}, Typed{"-5", 600}, Typed{"0", 600}, Typed{"", 600},
+                           Typed{"50000", 50000}, Typed{"7", 7}}) {
+        panel->playSeconds->selectAll();
+        QTest::keyClick(panel->playSeconds, Qt::Key_Backspace);
+        QTest::keyClicks(panel->playSeconds, QString::fromUtf8(t.keys));
+        Q_EMIT panel->playSeconds->editingFinished();
+        EXPECT_EQ(header.playSeconds(), t.stored) << t.keys;
+        EXPECT_EQ(panel->playSeconds->text().toInt(), t.stored) << t.keys;
+    }
     ASSERT_FALSE(panel->borderCheck->isChecked());
     panel->borderCheck->setChecked(true);
     EXPECT_EQ(&header, &state().model.program(state().current.programPos).header);
