@@ -2,10 +2,11 @@
 
 #include "cli/CardsimCommand.h"
 #include "cli/CliEnv.h"
-#include "cli/ConsoleUi.h"
+#include "cli/ContentSession.h"
 #include "cli/ControlCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/FramesCommand.h"
+#include "cli/NodeCommands.h"
 #include "cli/PreviewCommand.h"
 #include "cli/SendCommand.h"
 #include "model/Project.h"
@@ -35,11 +36,8 @@ void addListCommand(CLI::App& app, CliEnv& env) {
     CLI::App* list =
         app.add_subcommand("list", "print the screens, programmes and areas as the editor shows them");
     list->callback([&env] {
-        AppState state;
-        ConsoleUi ui(env.err);
-        Project project(env.home(), state, ui);
-        project.start();
-        printTree(project, env.out);
+        auto session = ContentSession::open(env, ContentSession::Access::Read);
+        printTree(session->project(), env.out);
         env.exitCode = 0;
     });
 }
@@ -55,29 +53,20 @@ void addImportCommand(CLI::App& app, CliEnv& env) {
     addScreenOption(*import, o->screenNo);
     import->add_option("FILE", o->file, "programme file (\"Led<n>jm.led\")")->required();
     import->callback([&env, o] {
-        AppState state;
-    ConsoleUi ui(env.err);
-    Project project(env.home(), state, ui);
-    project.start();
-    const int pos = project.screenPosOf(o->screenNo);
-    if (pos == 0) {
-        env.err << "没有" << o->screenNo << "号显示屏\n";
-        env.exitCode = 1;
-        return;
-    }
-    std::error_code ec;
+        std::error_code ec;
     if (!fs::is_regular_file(o->file, ec)) {
         env.err << "brixelctl: no such file: " << o->file << '\n';
         env.exitCode = 1;
         return;
     }
-    project.select({pos, 0, 0});
-    if (!project.openProgrammeFile(o->file)) {
+    auto session = ContentSession::open(env, ContentSession::Access::Write);
+    if (!session || !session->select({o->screenNo, {}, {}}))
+        return;
+    if (!session->project().openProgrammeFile(o->file)) {
         env.exitCode = 1;
         return;
     }
-    project.close();
-    env.exitCode = ui.saveFailures() ? 1 : 0;
+    env.exitCode = session->save() ? 0 : 1;
 });
 } // namespace
 
@@ -94,6 +83,7 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
 
     addListCommand(app, env);
     addImportCommand(app, env);
+    addNodeCommands(app, env);
     addExportCommand(app, env);
     addSendCommand(app, env);
     addControlCommands(app, env);

@@ -27,6 +27,11 @@ public:
         saveFailures_ = true;
     }
     bool saveFailures() const { return saveFailures_; }
+    // Information messages shown so far: an operation that showed one was refused.
+    int messageCount() {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
 
 private:
     std::ostream& err_;

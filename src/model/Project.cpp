@@ -208,7 +208,8 @@ void Project::selectionChanged() {
         store_->setCurrentScreen(screen.number, sel.screenPos);
         // Leaving a screen: its records, still in memory, are written in the background. The
         // records belong to the screen that was loaded, which is the one saved.
-        if (!state_.screenShrunk && loadedScreenNo_ != 0 && loadedScreenNo_ != screen.number) {
+        if (remembersSelection_ && !state_.screenShrunk && loadedScreenNo_ != 0 &&
+            loadedScreenNo_ != screen.number) {
             int pos = screenPosOf(loadedScreenNo_);
             if (pos)
                 saveProgrammeFileInBackground(pos);
@@ -216,9 +217,11 @@ void Project::selectionChanged() {
     }
     store_->setStoredSelection(sel.programPos, sel.areaPos);
     store_->setLastSelection(sel.screenPos, sel.programPos, sel.areaPos);
-    WriteResult w = store_->saveList();
-    if (!w.ok)
-        ui_.saveFailed(w.path);
+    if (remembersSelection_) {
+        WriteResult w = store_->saveList();
+        if (!w.ok)
+            ui_.saveFailed(w.path);
+    }
     refreshViewForSelection();
 }
 

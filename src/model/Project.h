@@ -54,6 +54,11 @@ public:
     // The screen whose records are in memory (0 before the first load).
     int loadedScreenNo() const { return loadedScreenNo_; }
 
+    // A command-line session works on a screen without changing what the editor remembers: the
+    // selection stays in memory (the screen list file is not written) and leaving the screen
+    // loaded at start writes nothing (the session changed nothing in it). Set before start().
+    void setRemembersSelection(bool remembers) { remembersSelection_ = remembers; }
+
     // Start of the program: the current screen's parameters, empty records, the tree.
     void start();
     // Builds the tree from the screen list and the programme files, loads the current screen's
@@ -118,6 +123,7 @@ private:
     std::vector<ScreenNode> tree_;
     NodeRef selected_;
     int loadedScreenNo_ = 0;
+    bool remembersSelection_ = true;
     bool batch_ = false;         // loading a file: the selection change runs once at the end
     std::string reportedDamage_; // path and bytes of the last damaged programme file reported
     std::unique_ptr<BackgroundSaver> saver_;

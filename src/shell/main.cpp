@@ -2,7 +2,7 @@
 
 #include "base/HomeFolder.h"
 #include "render/Fonts.h"
-#include "shell/InstanceLock.h"
+#include "base/InstanceLock.h"
 #include "shell/MainWindow.h"
 #include "shell/Translations.h"
 
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path home = brixel::resolveHomeFolder(homeOption, brixel::executableFolder());
     // A second instance on the same home folder ends silently; a home folder where nothing can be
     // written is explained.
-    const brixel::shell::InstanceLock lock = brixel::shell::lockHomeFolder(home);
-    using Outcome = brixel::shell::InstanceLock::Outcome;
+    const brixel::InstanceLock lock = brixel::lockHomeFolder(home);
+    using Outcome = brixel::InstanceLock::Outcome;
     if (lock.outcome == Outcome::HeldByAnother)
         return 0;
     if (lock.outcome == Outcome::CannotCreate) {
-        brixel::shell::DialogBoxes().information(nullptr, brixel::shell::lockFailureText(home, lock.reason));
+        brixel::shell::DialogBoxes().information(nullptr, brixel::lockFailureText(home, lock.reason));
         return 1;
     }
 

@@ -4,6 +4,7 @@
 #include "base/Gb18030.h"
 #include "base/HomeFolder.h"
 #include "base/IniFile.h"
+#include "base/InstanceLock.h"
 #include "base/Text.h"
 #include "support/TempDir.h"
 
@@ -212,6 +213,32 @@ TEST(Bmp, TwentyFourBitFileLoadsBackPixelForPixel) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(back.pixel(i % 3, i / 3), colours[i]);
     EXPECT_TRUE(loadBmp(dir / "missing.bmp").isNull());
+}
+
+TEST(InstanceLock, AnotherCopyAndAnUnwritableHomeAreToldApart) {
+    TempDir dir;
+    const fs::path home = dir.path() / "home";
+    fs::create_directories(home);
+    InstanceLock first = lockHomeFolder(home);
+    EXPECT_EQ(first.outcome, InstanceLock::Outcome::Locked);
+    EXPECT_EQ(lockHomeFolder(home).outcome, InstanceLock::Outcome::HeldByAnother);
+    first.lock.reset();
+    EXPECT_EQ(lockHomeFolder(home).outcome, InstanceLock::Outcome::Locked);
+
+    // A home below a regular file cannot exist, whoever runs the program (root included).
+    std::ofstream(dir.path() / "file") << "x";
+    const fs::path below = dir.path() / "file" / "home";
+    const InstanceLock failed = lockHomeFolder(below);
+    EXPECT_EQ(failed.outcome, InstanceLock::Outcome::CannotCreate);
+    EXPECT_EQ(failed.reason.toStdString(), "路径中有一段不是文件夹");
+    EXPECT_EQ(lockFailureText(below, failed.reason).toStdString(),
+              "无法在主文件夹中创建锁文件，程序不能启动。\n文件夹：" + below.string() +
+                  "\n原因：路径中有一段不是文件夹");
+    // A folder in place of the lock file.
+    fs::create_directories(home / "brixel.lock");
+    const InstanceLock blocked = lockHomeFolder(home);
+    EXPECT_EQ(blocked.outcome, InstanceLock::Outcome::CannotCreate);
+    EXPECT_EQ(blocked.reason.toStdString(), "“brixel.lock”已存在，但不是文件");
 }
 
 } // namespace

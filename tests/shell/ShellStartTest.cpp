@@ -3,7 +3,6 @@
 #include "base/AtomicFile.h"
 #include "base/Gb18030.h"
 #include "base/Text.h"
-#include "shell/InstanceLock.h"
 #include "shell/Translations.h"
 
 #include <QTranslator>
@@ -34,32 +33,6 @@ TEST_F(ShellStart, ADamagedFileIsToldOverTheWindowWithItsKeptCopy) {
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"节目文件出错!\n出错的文件已保留为：" + kept});
     EXPECT_EQ(boxes.overShownWindow, std::vector<bool>{true});
     EXPECT_TRUE(fs::exists(kept));
-}
-
-TEST(InstanceLock, AnotherCopyAndAnUnwritableHomeAreToldApart) {
-    TempDir dir;
-    const fs::path home = dir.path() / "home";
-    fs::create_directories(home);
-    shell::InstanceLock first = shell::lockHomeFolder(home);
-    EXPECT_EQ(first.outcome, shell::InstanceLock::Outcome::Locked);
-    EXPECT_EQ(shell::lockHomeFolder(home).outcome, shell::InstanceLock::Outcome::HeldByAnother);
-    first.lock.reset();
-    EXPECT_EQ(shell::lockHomeFolder(home).outcome, shell::InstanceLock::Outcome::Locked);
-
-    // A home below a regular file cannot exist, whoever runs the program (root included).
-    std::ofstream(dir.path() / "file") << "x";
-    const fs::path below = dir.path() / "file" / "home";
-    const shell::InstanceLock failed = shell::lockHomeFolder(below);
-    EXPECT_EQ(failed.outcome, shell::InstanceLock::Outcome::CannotCreate);
-    EXPECT_EQ(failed.reason.toStdString(), "路径中有一段不是文件夹");
-    EXPECT_EQ(shell::lockFailureText(below, failed.reason).toStdString(),
-              "无法在主文件夹中创建锁文件，程序不能启动。\n文件夹：" + below.string() +
-                  "\n原因：路径中有一段不是文件夹");
-    // A folder in place of the lock file.
-    fs::create_directories(home / "brixel.lock");
-    const shell::InstanceLock blocked = shell::lockHomeFolder(home);
-    EXPECT_EQ(blocked.outcome, shell::InstanceLock::Outcome::CannotCreate);
-    EXPECT_EQ(blocked.reason.toStdString(), "“brixel.lock”已存在，但不是文件");
 }
 
 TEST(QtTranslations, StandardTextsReadInChinese) {

@@ -1,11 +1,11 @@
-#include "shell/InstanceLock.h"
+#include "base/InstanceLock.h"
 
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace brixel::shell {
+namespace brixel {
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,4 +73,10 @@ QString lockFailureText(const fs::path& home, const QString& reason) {
         .arg(QString::fromStdString(home.string()), reason);
 }
 
-} // namespace brixel::shell
+QString lockHeldText(const fs::path& home) {
+    return QStringLiteral(
+               "主文件夹已被编辑程序（或另一条命令）占用，节目未修改。请先关闭编辑程序。\n文件夹：%1")
+        .arg(QString::fromStdString(home.string()));
+}
+
+} // namespace brixel

@@ -1,7 +1,8 @@
 #pragma once
 // One editor per home folder: a lock file in the home folder. Another copy holding the lock and a
 // home folder where no lock can be made are told apart, so that the second is explained to the
-// user instead of looking like the first.
+// user instead of looking like the first. The commands that change programmes take the same lock,
+// so that they never write under an open editor.
 
 #include <QLockFile>
 #include <QString>
@@ -9,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace brixel::shell {
+namespace brixel {
 
 struct InstanceLock {
     enum class Outcome { Locked, HeldByAnother, CannotCreate };
@@ -24,4 +25,8 @@ InstanceLock lockHomeFolder(const std::filesystem::path& home);
 // The information text when no lock can be made: the folder and the reason.
 QString lockFailureText(const std::filesystem::path& home, const QString& reason);
 
-} // namespace brixel::shell
+// A command that would change the programmes, told that the editor (or another such command) has
+// the home folder.
+QString lockHeldText(const std::filesystem::path& home);
+
+} // namespace brixel
