@@ -9,6 +9,8 @@
 #include "cli/NodeCommands.h"
 #include "cli/PreviewCommand.h"
 #include "cli/SendCommand.h"
+#include "cli/SetCommand.h"
+#include "cli/ShowCommand.h"
 #include "model/Project.h"
 
 #include <CLI/CLI.hpp>
@@ -84,6 +86,8 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     addListCommand(app, env);
     addImportCommand(app, env);
     addNodeCommands(app, env);
+    addShowCommand(app, env);
+    addSetCommand(app, env);
     addExportCommand(app, env);
     addSendCommand(app, env);
     addControlCommands(app, env);

@@ -890,7 +890,8 @@ std::string fieldHelp() {
          {OnTimer, "计时"},
          {OnAnimation, "动画"}}};
     std::string out =
-        "Fields (KEY=VALUE). A list takes its index or its exact entry; a switch takes on or off.\n";
+        "Fields (KEY=VALUE). A list takes its index or its exact entry (a plain number is always the\n"
+        "index: size=7 is 12 points); a switch takes on or off (1 or 0).\n";
     for (const Field& f : table()) {
         out += "  " + std::string(f.key) + "  (" + std::string(f.label) + "; ";
         std::string on;
