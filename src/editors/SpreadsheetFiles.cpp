@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/Gb18030.h"
+#include "editors/NumberFormats.h"
 
 #include <QString>
 #include <QXmlStreamReader>
@@ -361,7 +362,8 @@ SpreadsheetRead decodeSpreadsheetFile(std::string_view bytes) {
     return failed(damaged);
 }
 
-SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sharedStringsXml) {
+SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sharedStringsXml,
+                                 const std::vector<std::string>& cellFormats) {
     const std::vector<QString> shared = readSharedStrings(sharedStringsXml);
     SparseCells cells;
     QXmlStreamReader xml(QByteArray::fromRawData(sheetXml.data(), static_cast<qsizetype>(sheetXml.size())));
@@ -388,6 +390,11 @@ SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sha
                 row = std::max(r, 0L);
                 column = c;
                 const QStringView type = attrs.value(QLatin1StringView("t"));
+                bool styled = false;
+                const qulonglong style = attrs.value(QLatin1StringView("s")).toULongLong(&styled);
+                const std::string_view format = styled && style < cellFormats.size()
+                                                    ? std::string_view(cellFormats[style])
+                                                    : std::string_view();
                 const QString typeText = type.toString();
                 QString value, inlineText;
                 bool hasInline = false;
@@ -417,7 +424,7 @@ SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sha
                 } else if (!value.isEmpty()) {
                     bool ok = false;
                     const double number = value.trimmed().toDouble(&ok);
-                    text = ok ? formatSpreadsheetNumber(number) : value.toStdString();
+                    text = ok ? formatNumberAs(number, format) : value.toStdString();
                 }
                 if (!text.empty())
                     cells.put(row, column, std::move(text));
@@ -445,8 +452,9 @@ SpreadsheetRead readXlsxBytes(std::string_view bytes) {
         zip_source_free(source);
         return failed("不是 xlsx 表格文件");
     }
-    std::string workbook, rels, sheet, shared;
-    std::string sheetPath = "xl/worksheets/sheet1.xml", sharedPath = "xl/sharedStrings.xml";
+    std::string workbook, rels, sheet, shared, styles;
+    std::string sheetPath = "xl/worksheets/sheet1.xml", sharedPath = "xl/sharedStrings.xml",
+                stylesPath = "xl/styles.xml";
     if (readZipEntry(zip.get(), "xl/workbook.xml", workbook) &&
         readZipEntry(zip.get(), "xl/_rels/workbook.xml.rels", rels)) {
         // The first <sheet> of the workbook is the first worksheet, whatever its file is called.
@@ -460,11 +468,16 @@ SpreadsheetRead readXlsxBytes(std::string_view bytes) {
             partPath(findAttribute(rels, u"Relationship", u"Type", {}, u"Target", u"/sharedStrings"));
         if (!strings.empty())
             sharedPath = strings;
+        const std::string stylesTarget =
+            partPath(findAttribute(rels, u"Relationship", u"Type", {}, u"Target", u"/styles"));
+        if (!stylesTarget.empty())
+            stylesPath = stylesTarget;
     }
     if (!readZipEntry(zip.get(), sheetPath, sheet))
         return failed("xlsx 表格文件中没有工作表");
     readZipEntry(zip.get(), sharedPath, shared); // a sheet without texts has none
-    return readXlsxSheetXml(sheet, shared);
+    readZipEntry(zip.get(), stylesPath, styles); // nor one without formats
+    return readXlsxSheetXml(sheet, shared, readXlsxCellFormats(styles));
 }
 
 SpreadsheetRead readCsvBytes(std::string_view bytes) {

@@ -37,7 +37,9 @@ std::string encodeSpreadsheetFile(const CellGrid& cells);
 SpreadsheetRead decodeSpreadsheetFile(std::string_view bytes);
 
 // The first worksheet of an .xlsx: the sheet's XML and the shared strings' XML (may be empty).
-SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sharedStringsXml);
+// Numbers show under the number format of their cell style (`cellFormats`, by style index).
+SpreadsheetRead readXlsxSheetXml(std::string_view sheetXml, std::string_view sharedStringsXml,
+                                 const std::vector<std::string>& cellFormats = {});
 // A whole .xlsx file from its bytes.
 SpreadsheetRead readXlsxBytes(std::string_view bytes);
 // A .csv file: UTF-8 (with or without its byte-order mark) when the bytes are valid UTF-8, else
