@@ -114,9 +114,13 @@ QString deviceGroup(const QString& device) {
 }
 
 QString permissionHint(const QString& device) {
+    const QFileInfo info(device);
     const QString group = deviceGroup(device);
     if (group.isEmpty())
         return QString("没有打开 %1 的权限").arg(device);
+    // Joining the group helps only when the group may read and write the device.
+    if (!info.permission(QFileDevice::ReadGroup | QFileDevice::WriteGroup))
+        return QString("没有打开 %1 的权限：该设备只供用户 %2 使用").arg(device, info.owner());
     return QString("没有打开 %1 的权限：该设备属于 %2 组，请执行 sudo usermod -aG %2 $USER，然后重新登录")
         .arg(device, group);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -102,10 +105,25 @@ TEST(TComm, MissingDevice) {
     EXPECT_FALSE(comm.permissionDenied());
 }
 
-TEST(TComm, PermissionHintNamesTheGroupAndTheFix) {
-    const QString hint = permissionHint("/dev/null");
-    EXPECT_TRUE(hint.contains("/dev/null"));
-    EXPECT_TRUE(hint.contains("sudo usermod -aG " + deviceGroup("/dev/null") + " $USER"));
+TEST(TComm, PermissionHintNamesTheGroupAndTheFixWhenTheGroupMayUseTheDevice) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString groupDevice = dir.filePath("ttyUSB0"), ownerDevice = dir.filePath("pts0");
+    for (const QString& path : {groupDevice, ownerDevice}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(groupDevice, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    QFile::setPermissions(ownerDevice, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString hint = permissionHint(groupDevice);
+    EXPECT_TRUE(hint.contains(groupDevice));
+    EXPECT_TRUE(hint.contains("sudo usermod -aG " + deviceGroup(groupDevice) + " $USER"))
+        << hint.toStdString();
+    // A device only its owner may use (a pseudo-terminal): no group would help.
+    const QString owner = permissionHint(ownerDevice);
+    EXPECT_FALSE(owner.contains("usermod")) << owner.toStdString();
+    EXPECT_TRUE(owner.contains(QFileInfo(ownerDevice).owner())) << owner.toStdString();
 }
 
 } // namespace
