@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace brixel::link {
 
 namespace {
@@ -258,6 +260,18 @@ bool LinkSession::supportsTimedFunctions() const {
 
 std::string LinkSession::unsupportedText() const {
     return std::string(modelNameOf(state_.params.modelIndex)) + kTextUnsupported;
+}
+
+QString LinkSession::tryPort(const QString& comName, QString* hint) {
+    if (busy())
+        return {};
+    const QString screenDevice = std::exchange(device_, comName);
+    const bool opened = port_->open();
+    device_ = screenDevice;
+    port_->close();
+    if (hint)
+        *hint = QString::fromStdString(port_->openHint());
+    return opened ? QString() : QString::fromStdString(port_->openError());
 }
 
 } // namespace brixel::link

@@ -73,6 +73,12 @@ public:
     // "屏参回读": finished()'s outcome carries the decoded parameters when they are valid.
     bool readBack();
 
+    // A port chosen in the screen dialog is opened at once and closed again, so that one that
+    // cannot be used is said when it is chosen, not at the next send. Empty when it opened;
+    // otherwise the box text, with the status line's hint in `hint`. Nothing is tried while a
+    // command runs.
+    QString tryPort(const QString& comName, QString* hint = nullptr);
+
     // The last command's end, as finished() gave it.
     const LinkOutcome& lastOutcome() const { return outcome_; }
     // The card memory the last send's image took.

@@ -43,8 +43,18 @@ ScreenDialog::ScreenDialog(ShellContext& ctx, QWidget* parent) : QDialog(parent)
             interfaceChosen();
     });
     connect(portList, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (!filling_ && i >= 0)
-            portName_ = portList->itemData(i).toString().toStdString();
+        if (filling_ || i < 0)
+            return;
+        portName_ = portList->itemData(i).toString().toStdString();
+        if (!link_)
+            return;
+        QString hint;
+        const QString error = link_->tryPort(QString::fromStdString(portName_), &hint);
+        if (error.isEmpty())
+            return;
+        if (!hint.isEmpty())
+            ctx_.status(hint);
+        ctx_.ui().showInformation(error.toStdString());
     });
     connect(modelList, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)

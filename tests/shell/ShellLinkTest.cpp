@@ -4,6 +4,7 @@
 #include "base/AtomicFile.h"
 #include "cardimage/GaugeWatcher.h"
 #include "link/LinkSession.h"
+#include "link/PortDiscovery.h"
 #include "shell/ControlDialogs.h"
 #include "shell/ScreenDialog.h"
 #include "shell/UsbDiskDialog.h"
@@ -271,6 +272,31 @@ TEST_F(ShellLink, TheCardNumberAndTheLoadedParametersGoToTheCard) {
     ASSERT_TRUE(waitFor([&] { return idle(); }));
     EXPECT_EQ(status(), "屏参设置成功");
     EXPECT_EQ(IniFile(settingsFile(home.path())).readInt("1号显示屏", "纵向点数", -1), 4);
+}
+
+TEST_F(ShellLink, AChosenPortIsTriedAtOnce) {
+    {
+        fs::create_directories(home.path() / "ini");
+        IniFile ports(home.path() / "ini" / "ports.ini");
+        ports.writeString(kPortsSection, "COM7", card.device());
+        std::ofstream(home.path() / "not-a-port") << "x"; // there, but no serial line
+        ports.writeString(kPortsSection, "COM8", (home.path() / "not-a-port").string());
+        ASSERT_TRUE(ports.save().ok);
+    }
+    startOnPty();
+    std::vector<std::string> told;
+    onDialog<shell::ScreenDialog>([&](shell::ScreenDialog& d) {
+        for (const char* port : {"COM8", "COM7"}) {
+            const int at = d.portList->findData(QString::fromLatin1(port));
+            ASSERT_GE(at, 0) << port;
+            boxes.messages.clear();
+            d.portList->setCurrentIndex(at);
+            told.push_back(boxes.lastMessage());
+        }
+    });
+    trigger("屏参设置(&P)");
+    EXPECT_EQ(told, (std::vector<std::string>{"打开串口失败！该串口不能用或已被占用。", ""}));
+    EXPECT_TRUE(idle());
 }
 
 // ---- the USB disk ----------------------------------------------------------------------------
