@@ -140,10 +140,6 @@ QAction* MainWindow::action(const QString& text) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-void MainWindow::notAvailable(const QString& what) {
-    status(what + QStringLiteral("：此功能尚不可用"));
-}
-
 void MainWindow::buildCommands() {
     QToolBar* bar = addToolBar(QStringLiteral("工具栏"));
     bar->setObjectName("toolBar");
@@ -437,7 +433,7 @@ void MainWindow::openItemEditor(const std::string& item, bool newItem) {
     (void)newItem; // the item lists have set EditorNewItem and EditorItemName already
     const int p = state_.current.programPos, a = state_.current.areaPos;
     if (!a || !ScreenModel::valid(p, a)) {
-        status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
+        status(QStringLiteral("请先选择分区"));
         return;
     }
     const TextItemKind kind = textItemKind(item);
@@ -471,7 +467,7 @@ void MainWindow::openItemEditor(const std::string& item, bool newItem) {
         boxes_->run(editor);
         editor.done(QDialog::Accepted);
     } else {
-        status(qs(item) + QStringLiteral("：内容编辑器尚不可用"));
+        status(qs(item) + QStringLiteral("：不认识这种内容，不能编辑"));
         return;
     }
     // The area shows the item's page 1 (or the animation's frame 1) from its files, and the panel

@@ -115,7 +115,6 @@ protected:
 private:
     void buildCommands();
     QAction* command(const QString& text, std::function<void()> run);
-    void notAvailable(const QString& what);
     int currentAreaCount() const;
     void showPendingInformation();
     // "保存": the background save, and its result in the status bar when it is written.
