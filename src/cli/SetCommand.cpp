@@ -2,6 +2,7 @@
 
 #include "cli/ContentSession.h"
 #include "fields/FieldTable.h"
+#include "model/AppState.h"
 
 #include <memory>
 
@@ -31,18 +32,20 @@ void addSetCommand(CLI::App& app, CliEnv& env) {
         if (!s || !s->select(o->node))
             return;
         const int p = s->programPos();
-        fields::Node node{
-            s->state(),
-            s->ui(),
-            s->home(),
-            p,
-            s->areaPos(),
-            static_cast<int>(s->screen().programs[static_cast<std::size_t>(p - 1)].areas.size())};
-        for (const std::string& pair : o->pairs) {
-            const auto [key, value] = *fields::splitAssignment(pair);
-            if (const auto refused = fields::setField(node, key, value)) {
-                s->refuse(*refused); // nothing is saved
-                return;
+        const int areas =
+            static_cast<int>(s->screen().programs[static_cast<std::size_t>(p - 1)].areas.size());
+        // Every pair is tried on a copy of the records first: content files made again for an
+        // accepted pair must not stay behind when a later pair is refused.
+        AppState trial = s->state();
+        fields::Node node{s->state(), s->ui(), s->home(), p, s->areaPos(), areas};
+        fields::Node trialNode{trial, s->ui(), s->home(), p, s->areaPos(), areas, true};
+        for (fields::Node* n : {&trialNode, &node}) {
+            for (const std::string& pair : o->pairs) {
+                const auto [key, value] = *fields::splitAssignment(pair);
+                if (const auto refused = fields::setField(*n, key, value)) {
+                    s->refuse(*refused); // nothing is saved
+                    return;
+                }
             }
         }
         if (!s->save())

@@ -7,6 +7,7 @@
 #include "model/Project.h"
 #include "model/Tables.h"
 #include "render/AreaRenderers.h"
+#include "render/AreaSizing.h"
 
 #include <QString>
 
@@ -125,12 +126,20 @@ BorderView borderView(const Node& n) {
     return showBorder(copy, n.state.params.modelCode());
 }
 
+// A change of an area's room: its content follows (a trial leaves the content files alone).
+void afterSize(Node& n) {
+    if (!n.trial)
+        followSizeChange(n.state, n.ui, n.home, n.p, n.a);
+    else if (areaTypeOf(n.state.model.name(n.p, n.a)) == AreaType::Timer)
+        resizeTimer(n.state, n.p, n.a);
+}
+
 // A border change: a programme's areas stay inside its border, an area's content takes its room.
 void afterBorder(Node& n) {
     if (n.a == 0)
         fitAreasIntoProgrammeBorder(n.state, n.p, n.areaCount);
     else
-        followSizeChange(n.state, n.ui, n.home, n.p, n.a);
+        afterSize(n);
 }
 
 Refusal borderOffered(const Node& n) {
@@ -284,7 +293,7 @@ const std::vector<Field>& table() {
              const PositionContext c = positionContext(n);
              if (!commitWidth(area(n), v.text, area(n).left(), c))
                  return between("长", 16, c.displayWidth - c.border - area(n).left());
-             followSizeChange(n.state, n.ui, n.home, n.p, n.a);
+             afterSize(n);
              return std::nullopt;
          }},
         {"height", "高", OnAreas, ValueKind::Number,
@@ -304,7 +313,7 @@ const std::vector<Field>& table() {
                      most = std::min(most, c.displayWidth - c.border - r.left());
                  return between("高", c.dial ? 24 : 16, most);
              }
-             followSizeChange(n.state, n.ui, n.home, n.p, n.a);
+             afterSize(n);
              return std::nullopt;
          }},
 
@@ -825,6 +834,8 @@ std::optional<std::string> setField(Node& node, std::string_view key, std::strin
     case ValueKind::Number:
         break; // the panel's own rule parses the field's text
     case ValueKind::Text:
+        if (value.find_first_of("\r\n") != std::string_view::npos)
+            return std::string(f->label) + "只能是一行";
         break;
     case ValueKind::Switch:
         if (value == "on" || value == "1")

@@ -27,6 +27,9 @@ struct Node {
     int p = 0;
     int a = 0;
     int areaCount = 0; // areas of programme p: a new programme border keeps them inside
+    // A trial writes the records only: the files of graphic-text items and animations are not
+    // made again for a new size. A command tries all its fields this way before it writes any.
+    bool trial = false;
 };
 
 // Node kinds, as bits of Field::nodes.

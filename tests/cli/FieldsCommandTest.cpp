@@ -5,10 +5,12 @@
 #include "fields/FieldTable.h"
 #include "model/Paths.h"
 #include "model/Tables.h"
+#include "render/GifTestWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -75,6 +77,19 @@ protected:
                 all[e.path().string()] = bytes;
             }
         return all;
+    }
+
+    // The files that differ between two snapshots (the bytes themselves are too long to print).
+    static std::vector<std::string> changed(const std::map<std::string, std::string>& a,
+                                            const std::map<std::string, std::string>& b) {
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : a)
+            if (!b.count(name) || b.at(name) != bytes)
+                names.push_back(name);
+        for (const auto& [name, bytes] : b)
+            if (!a.count(name))
+                names.push_back(name);
+        return names;
     }
 
     test::TempDir home;
@@ -158,7 +173,7 @@ TEST_P(SetRefusal, SaysWhyAndSavesNothing) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, std::string(c.message) + "\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(files(), before);
+    EXPECT_EQ(changed(files(), before), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,6 +191,24 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{2, "文本1", {"blink=on"}, "没有这个属性：blink"},
         Refusal{2, "文本1", {"effect=飞入"}, "特效没有这一项：飞入（可选0到36）"},
         Refusal{2, "文本1", {"clock.date=on"}, "文本1没有属性clock.date"}));
+
+// Content files are made again for a new size only when the whole command is accepted.
+TEST_F(FieldsCommand, ARefusedCommandMakesNoContentFilesAgain) {
+    makeHome();
+    test::GifWriter gif(8, 8, {{0, 0, 0}, {255, 0, 0}});
+    gif.fill(8, 8, 1).fill(8, 8, 0);
+    const fs::path file = home.path() / "two.gif";
+    ASSERT_TRUE(writeFileAtomic(file, gif.finish()).ok);
+    const fs::path folder = areaFolder(home.path(), 1, 1, "动画1");
+    fs::create_directories(folder);
+    ASSERT_TRUE(writeFileAtomic(folder / "动画1.lis", file.string() + "\r\n").ok);
+    const auto before = files();
+    const Outcome r = set("动画1", {"width=80", "blink=on"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(changed(files(), before), std::vector<std::string>{});
+    ASSERT_EQ(set("动画1", {"width=80"}).code, 0);
+    EXPECT_EQ(QImage(QString::fromStdString((folder / "fl0.bmp").string())).size(), QSize(2 * 80, 16));
+}
 
 TEST_F(FieldsCommand, SetHelpDocumentsEveryKey) {
     const Outcome r = run({"set", "--help"});
