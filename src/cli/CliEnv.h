@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,6 +22,7 @@ struct CliEnv {
 
     std::ostream& out;
     std::ostream& err;
+    std::istream* in = &std::cin;
     // `--home DIR`, before it is resolved.
     std::optional<std::filesystem::path> homeOption;
     // Set by the subcommand that ran: 0 success, 1 the project or the card refused.

@@ -2,10 +2,12 @@
 
 #include "cli/CardsimCommand.h"
 #include "cli/CliEnv.h"
+#include "cli/ContentCommands.h"
 #include "cli/ContentSession.h"
 #include "cli/ControlCommands.h"
 #include "cli/ExportCommand.h"
 #include "cli/FramesCommand.h"
+#include "cli/ListCommand.h"
 #include "cli/NodeCommands.h"
 #include "cli/PreviewCommand.h"
 #include "cli/SendCommand.h"
@@ -22,27 +24,6 @@ namespace brixel {
 namespace fs = std::filesystem;
 
 namespace {
-
-void printTree(const Project& project, std::ostream& out) {
-    for (const ScreenNode& screen : project.tree()) {
-        out << screen.text() << '\n';
-        for (std::size_t p = 0; p < screen.programs.size(); ++p) {
-            out << "  " << programNodeText(static_cast<int>(p) + 1) << '\n';
-            for (const std::string& area : screen.programs[p].areas)
-                out << "    " << area << '\n';
-        }
-    }
-}
-
-void addListCommand(CLI::App& app, CliEnv& env) {
-    CLI::App* list =
-        app.add_subcommand("list", "print the screens, programmes and areas as the editor shows them");
-    list->callback([&env] {
-        auto session = ContentSession::open(env, ContentSession::Access::Read);
-        printTree(session->project(), env.out);
-        env.exitCode = 0;
-    });
-}
 
 void addImportCommand(CLI::App& app, CliEnv& env) {
     struct Options {
@@ -75,7 +56,13 @@ void addImportCommand(CLI::App& app, CliEnv& env) {
 } // namespace brixel
 
 int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+    return runBrixelctl(argv, std::cin, out, err);
+}
+
+int runBrixelctl(const std::vector<std::string>& argv, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
     CliEnv env(out, err);
+    env.in = &in;
     CLI::App app("BRIXEL: LED sign programmes and controller cards from the command line", "brixelctl");
     app.require_subcommand(1);
     app.set_version_flag("--version", std::string("brixelctl ") + BRIXEL_VERSION);
@@ -88,6 +75,7 @@ int runBrixelctl(const std::vector<std::string>& argv, std::ostream& out, std::o
     addNodeCommands(app, env);
     addShowCommand(app, env);
     addSetCommand(app, env);
+    addContentCommands(app, env);
     addExportCommand(app, env);
     addSendCommand(app, env);
     addControlCommands(app, env);

@@ -1,6 +1,9 @@
 #include "cli/ContentSession.h"
 
+#include "base/AtomicFile.h"
 #include "base/InstanceLock.h"
+#include "model/ScreenStore.h"
+#include "render/AreaRenderers.h"
 #include "render/Fonts.h"
 
 #include <QGuiApplication>
@@ -116,6 +119,53 @@ bool ContentSession::save() {
         return false;
     }
     return true;
+}
+
+bool ContentSession::requireArea(AreaType type) {
+    if (areaPos_ && areaType() == type)
+        return true;
+    refuse(areaName_ + "不是" + std::string(typeWord(type)) + "分区!");
+    return false;
+}
+
+std::filesystem::path ContentSession::areaFolder() const {
+    return areaFolderOf(state_, home(), programPos_, areaPos_);
+}
+
+FolderSnapshot::FolderSnapshot(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::error_code ec;
+    existed_ = std::filesystem::is_directory(folder_, ec);
+    if (!existed_) {
+        // Whatever of the path is missing now goes again on restore.
+        while (folder_.has_parent_path() && folder_.parent_path() != folder_ &&
+               !std::filesystem::exists(folder_.parent_path(), ec))
+            folder_ = folder_.parent_path();
+        return;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        std::string bytes;
+        if (entry.is_regular_file(ec) && readFile(entry.path(), bytes))
+            files_[entry.path().filename().string()] = std::move(bytes);
+    }
+}
+
+void FolderSnapshot::restore() const {
+    if (!existed_) {
+        deleteDir(folder_);
+        return;
+    }
+    std::error_code ec;
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec))
+        if (entry.is_regular_file(ec) && !files_.count(entry.path().filename().string()))
+            made.push_back(entry.path());
+    for (const auto& file : made)
+        std::filesystem::remove(file, ec);
+    for (const auto& [name, bytes] : files_) {
+        std::string now;
+        if (!readFile(folder_ / name, now) || now != bytes)
+            writeFileAtomic(folder_ / name, bytes);
+    }
 }
 
 } // namespace brixel

@@ -15,6 +15,7 @@
 #include <QLockFile>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,10 @@ public:
 
     // Says `message` on env.err and sets env.exitCode to 1 (a refusal of the command's own).
     void refuse(const std::string& message);
+    // True when the selected area is of `type`; otherwise refused with "图文1不是文本分区!".
+    bool requireArea(AreaType type);
+    // The selected area's folder.
+    std::filesystem::path areaFolder() const;
 
     // Saves the selected screen's programme file as the editor does (synchronously, through the
     // atomic writer). Write sessions only. A failure is said and sets env.exitCode to 1.
@@ -97,6 +102,19 @@ private:
     int programPos_ = 0;
     int areaPos_ = 0;
     std::string areaName_;
+};
+
+// The files of one folder (not below it) as they were when made; restore() puts them back byte for
+// byte, removing files made since, so a command refused half-way leaves the folder as it found it.
+class FolderSnapshot {
+public:
+    explicit FolderSnapshot(std::filesystem::path folder);
+    void restore() const;
+
+private:
+    std::filesystem::path folder_;
+    bool existed_ = false;
+    std::map<std::string, std::string> files_;
 };
 
 } // namespace brixel

@@ -3,6 +3,11 @@
 #include "base/Bmp.h"
 #include "base/IniFile.h"
 #include "editors/Rtf.h"
+#include "render/Fonts.h"
+
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -89,6 +94,40 @@ WriteResult relayoutTextItems(const fs::path& folder, const std::vector<std::str
             first = std::move(r);
     }
     return first;
+}
+
+void prepareItemDocument(QTextDocument& document) {
+    QFont font = ledFont(kSongTi, 12);
+    font.setStyleStrategy(QFont::PreferDefault);
+    document.setDefaultFont(font);
+}
+
+void openItemFile(QTextDocument& document, std::string_view bytes, bool rtf) {
+    setDocumentRichText(document,
+                        rtf ? readRtf(bytes, CharFormat{}).text : readPlainText(bytes, CharFormat{}));
+}
+
+void rewriteSubtitleDocument(QTextDocument& document) {
+    QStringList lines;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        lines << b.text();
+    setDocumentRichText(document,
+                        richTextFromPlain(rewriteSubtitlePlainText(lines.join(u'\n')), CharFormat{}));
+}
+
+WriteResult storeTextItem(const fs::path& folder, const std::string& item, TextItemKind kind,
+                          const RichText& text, int pageWidth, int pageHeight, int lineSpacing) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const LaidOutPages pages = kind == TextItemKind::Text
+                                   ? layoutTextPages(text, pageWidth, pageHeight, lineSpacing)
+                                   : layoutSubtitlePages(text, pageWidth, pageHeight);
+    WriteResult r = saveItemText(folder, item, text);
+    if (r)
+        r = saveItemStrip(folder, item, pages.strip);
+    if (r && kind == TextItemKind::Text)
+        r = writeLineSpacing(folder, item, lineSpacing);
+    return r;
 }
 
 } // namespace brixel

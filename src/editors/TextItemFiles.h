@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+class QTextDocument;
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -50,5 +52,19 @@ LaidOutPages layoutItem(const std::filesystem::path& folder, const std::string& 
 // without stored rich text are left as they are. Returns the first failed write, if any.
 WriteResult relayoutTextItems(const std::filesystem::path& folder, const std::vector<std::string>& items,
                               int pageWidth, int pageHeight);
+
+// The document of a text or subtitle editor: "宋体" 12 points as its default font.
+void prepareItemDocument(QTextDocument& document);
+// The editor's "打开" of a file's bytes into its document: an ".rtf" file with its own formatting,
+// a ".txt" file in the editor's defaults.
+void openItemFile(QTextDocument& document, std::string_view bytes, bool rtf);
+// What the subtitle editor does after "打开": the text's own formatting goes and every line becomes
+// one paragraph, in the editor's defaults.
+void rewriteSubtitleDocument(QTextDocument& document);
+
+// Stores a text or subtitle item as its editor does on closing: the rich text, the strip laid out
+// at the page size, and for a text its line spacing. Returns the first failure.
+WriteResult storeTextItem(const std::filesystem::path& folder, const std::string& item, TextItemKind kind,
+                          const RichText& text, int pageWidth, int pageHeight, int lineSpacing);
 
 } // namespace brixel

@@ -94,9 +94,7 @@ RichTextEditor::RichTextEditor(Kind kind, Context context, QWidget* parent)
 
     // The editor: black, "宋体" 16 dots in red.
     QTextEdit* e = w_.editor;
-    QFont font = ledFont(kSongTi, 12);
-    font.setStyleStrategy(QFont::PreferDefault);
-    e->document()->setDefaultFont(font);
+    prepareItemDocument(*e->document());
     e->setCurrentCharFormat(textCharFormat(defaultFormat()));
     e->setLineWrapMode(QTextEdit::FixedPixelWidth);
     e->installEventFilter(this);
@@ -269,21 +267,15 @@ void RichTextEditor::openFile() {
         } else {
             const bool rtf =
                 QFileInfo(file).suffix().compare(QStringLiteral("rtf"), Qt::CaseInsensitive) == 0;
-            const RichText text =
-                rtf ? readRtf(bytes, defaultFormat()).text : readPlainText(bytes, defaultFormat());
             quiet_ = true;
-            setDocumentRichText(*w_.editor->document(), text);
+            openItemFile(*w_.editor->document(), bytes, rtf);
             quiet_ = false;
         }
     }
     if (kind_ == Kind::Subtitle) {
         // One line across the display: the file's formatting goes and every line is a paragraph.
-        QStringList lines;
-        for (QTextBlock b = w_.editor->document()->begin(); b.isValid(); b = b.next())
-            lines << b.text();
         quiet_ = true;
-        setDocumentRichText(*w_.editor->document(),
-                            richTextFromPlain(rewriteSubtitlePlainText(lines.join(u'\n')), defaultFormat()));
+        rewriteSubtitleDocument(*w_.editor->document());
         quiet_ = false;
     }
     relayout();
