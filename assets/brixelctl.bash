@@ -4,7 +4,7 @@ _brixelctl() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="list import export send clock on off version params readback address onoff brightness preview frames cardsim"
+    local commands="list show add delete set text item anim import export send clock on off version params readback address onoff brightness preview frames cardsim"
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -36,7 +36,7 @@ _brixelctl() {
         --fault)
             COMPREPLY=($(compgen -W "none noreply refuse model size slow drop hangup" -- "$cur"))
             return ;;
-        --screen | --programme | --seconds | --at | --seed | --width | --height | --model | --level | --times | --on | --off)
+        --screen | --programme | --area | --text | --effect | --size | --colour | --seconds | --at | --seed | --width | --height | --model | --level | --times | --on | --off)
             return ;;
     esac
 
@@ -47,7 +47,12 @@ _brixelctl() {
 
     local options="--help"
     case $command in
-        list) ;;
+        list) options+=" --json" ;;
+        show) options+=" --screen --programme --area --json" ;;
+        add) options+=" --screen --programme" ;;
+        delete | set | text) options+=" --screen --programme --area" ;;
+        item) options+=" --screen --programme --area" ;;
+        anim) options+=" --screen --programme --area --text --effect --size --colour" ;;
         import) options+=" --screen" ;;
         export) options+=" --screen --out --params --brightness --onoff --clock --at" ;;
         send) options+=" --screen --port" ;;
@@ -61,8 +66,30 @@ _brixelctl() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     else
+        # The words after the command that are no option or option value.
+        local words_after=() j
+        for ((j = i + 1; j < cword; j++)); do
+            case ${words[j]} in
+                --json) ;;
+                --*) ((j++)) ;;
+                *) words_after+=("${words[j]}") ;;
+            esac
+        done
         case $command in
             import | frames) _filedir ;;
+            add) COMPREPLY=($(compgen -W "programme 文本 图文 时钟 表盘 计时 动画" -- "$cur")) ;;
+            item)
+                case ${#words_after[@]} in
+                    0) COMPREPLY=($(compgen -W "add delete" -- "$cur")) ;;
+                    1) [[ ${words_after[0]} == add ]] && COMPREPLY=($(compgen -W "text subtitle picture table" -- "$cur")) ;;
+                    2) [[ ${words_after[1]} != subtitle ]] && _filedir ;;
+                esac ;;
+            anim)
+                if ((${#words_after[@]} == 0)); then
+                    COMPREPLY=($(compgen -W "add" -- "$cur"))
+                else
+                    _filedir '@(gif|GIF|avi|AVI)'
+                fi ;;
         esac
     fi
 } && complete -F _brixelctl brixelctl

@@ -10,5 +10,12 @@ out=$2
         echo ".nf"
         "$program" "$command" --help | sed -e 's/\\/\\\\/g' -e 's/^\./\\\&./'
         echo ".fi"
+        # Commands with their own subcommands (item add, item delete, anim add).
+        "$program" "$command" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && NF { print $1 }' | while read -r sub; do
+            echo ".SS $command $sub"
+            echo ".nf"
+            "$program" "$command" "$sub" --help | sed -e 's/\\/\\\\/g' -e 's/^\./\\\&./'
+            echo ".fi"
+        done
     done
 } >"$out"

@@ -1,5 +1,7 @@
 // A screen built twice from empty homes, once in the editor's window as a user would and once with
-// brixelctl's commands only: the USB-disk export of both is the same file, byte for byte.
+// brixelctl's commands only (programmes, every area type, text, items of every kind, animations from
+// a GIF and from text, positions, effects, borders): the USB-disk export of both is the same file,
+// byte for byte.
 
 #include "ShellFixture.h"
 
@@ -15,7 +17,9 @@
 #include "shell/TableEditor.h"
 #include "shell/TextAnimationEditor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -73,6 +77,10 @@ protected:
         };
     }
     static void clickOpen(QDialog& editor) { editor.findChild<QToolButton*>("openButton")->click(); }
+    static void commit(QLineEdit* field, const char* text) {
+        field->setText(QString::fromUtf8(text));
+        Q_EMIT field->editingFinished();
+    }
 
     TempDir inputs;
     TempDir scripted;
@@ -116,7 +124,15 @@ TEST_F(ScriptedScreen, CommandsBuildTheLedJmTheEditorBuilds) {
         e.findChild<QComboBox*>("colourCombo")->setCurrentIndex(2);
     });
     panel->animationNew->click();
-    // Positions, effects and borders set in the panel go here, with their `set` twins below.
+    // Positions, effects and borders in the panel, after the content (a new size draws items again).
+    selectNode({1, 1, 1});
+    panel->textEffect->setCurrentIndex(7);
+    commit(panel->xEdit, "100");
+    selectNode({1, 1, 2});
+    commit(panel->widthEdit, "80");
+    selectNode({1, 1, 0});
+    panel->borderCheck->setChecked(true);
+    panel->borderPattern->setCurrentIndex(19);
     EXPECT_EQ(boxes.messages, std::vector<std::string>{});
     window->close();
     window.reset();
@@ -150,6 +166,10 @@ TEST_F(ScriptedScreen, CommandsBuildTheLedJmTheEditorBuilds) {
     run({"anim", "add"}, area(2, "动画1"), {input("a.gif")});
     run({"anim", "add"}, area(2, "动画1"),
         {"--text", "今日特价", "--effect", "3", "--size", "12", "--colour", "2"});
+
+    run({"set"}, area(1, "文本1"), {"effect=7", "x=100"});
+    run({"set"}, area(1, "图文1"), {"width=80"});
+    run({"set"}, p1, {"border=on", "border.pattern=19"});
 
     EXPECT_EQ(brixelctl(h, {"list"}).out, brixelctl(home.path(), {"list"}).out);
 
