@@ -210,6 +210,10 @@ std::filesystem::path folderOf(const Node& n) {
 template <int Index> FieldValue readByte(const Node& n) {
     return number(area(n).b[Index]);
 }
+// A colour as its list shows it: red on a single-colour screen.
+template <int Index> FieldValue readColour(const Node& n) {
+    return number(twoColour(n) ? area(n).b[Index] : 1);
+}
 template <int Index> Refusal writeByte(Node& n, const FieldValue& v) {
     area(n).b[Index] = byte(v.number);
     return std::nullopt;
@@ -358,7 +362,7 @@ const std::vector<Field>& table() {
              font(n).setStyle(byte(v.number));
              return std::nullopt;
          }},
-        {"colour", "颜色", OnText | OnTimer, ValueKind::List, "text colour", colours, readByte<9>,
+        {"colour", "颜色", OnText | OnTimer, ValueKind::List, "text colour", colours, readColour<9>,
          colourOffered, writeByte<9>},
         {"effect", "特效", OnText | OnGraphic, ValueKind::List,
          "entry effect (21 on model code 18); sets speed and stay", effects,
@@ -453,11 +457,11 @@ const std::vector<Field>& table() {
              resize(n);
              return std::nullopt;
          }},
-        {"clock.date.colour", "日期颜色", OnClock, ValueKind::List, "date colour", colours, readByte<9>,
+        {"clock.date.colour", "日期颜色", OnClock, ValueKind::List, "date colour", colours, readColour<9>,
          clockColourOffered<ClockDate>, writeByte<9>},
-        {"clock.week.colour", "星期颜色", OnClock, ValueKind::List, "week colour", colours, readByte<10>,
+        {"clock.week.colour", "星期颜色", OnClock, ValueKind::List, "week colour", colours, readColour<10>,
          clockColourOffered<ClockWeek>, writeByte<10>},
-        {"clock.time.colour", "时间颜色", OnClock, ValueKind::List, "time colour", colours, readByte<11>,
+        {"clock.time.colour", "时间颜色", OnClock, ValueKind::List, "time colour", colours, readColour<11>,
          clockColourOffered<ClockTime>, writeByte<11>},
         {"clock.layout", "显示方式", OnClock, ValueKind::List, "lines",
          [](const Node*) { return listOf(kClockLayouts); }, readByte<14>, nullptr,
@@ -468,7 +472,7 @@ const std::vector<Field>& table() {
          }},
 
         // Dials.
-        {"dial.colour", "表盘颜色", OnDial, ValueKind::List, "dial colour", colours, readByte<9>,
+        {"dial.colour", "表盘颜色", OnDial, ValueKind::List, "dial colour", colours, readColour<9>,
          colourOffered, writeByte<9>},
         {"dial.face", "表盘样式", OnDial, ValueKind::List, "dial face",
          [](const Node*) { return listOf(kDialFaces); },
@@ -503,7 +507,7 @@ const std::vector<Field>& table() {
              return std::nullopt;
          }},
         {"dial.background.colour", "背景文字颜色", OnDial, ValueKind::List, "background text colour", colours,
-         readByte<10>, colourOffered, writeByte<10>},
+         readColour<10>, colourOffered, writeByte<10>},
         {"dial.date", "日期", OnDial, ValueKind::Switch, "date shown", nullptr,
          [](const Node& n) { return onOff(dialDateShown(area(n))); }, nullptr,
          [](Node& n, const FieldValue& v) -> Refusal {
@@ -531,8 +535,8 @@ const std::vector<Field>& table() {
          },
          writeByte<13>},
         {"dial.date.colour", "日期颜色", OnDial, ValueKind::List, "date colour", colours,
-         [](const Node& n) { return number(dialDateShown(area(n)) ? area(n).speed() : 1); }, colourOffered,
-         writeByte<11>},
+         [](const Node& n) { return number(dialDateShown(area(n)) && twoColour(n) ? area(n).speed() : 1); },
+         colourOffered, writeByte<11>},
         {"dial.week", "星期", OnDial, ValueKind::Switch, "week day shown", nullptr,
          [](const Node& n) { return onOff(dialWeekShown(area(n))); }, nullptr,
          [](Node& n, const FieldValue& v) -> Refusal {
@@ -560,8 +564,8 @@ const std::vector<Field>& table() {
          },
          writeByte<14>},
         {"dial.week.colour", "星期颜色", OnDial, ValueKind::List, "week colour", colours,
-         [](const Node& n) { return number(dialWeekShown(area(n)) ? area(n).stay() : 1); }, colourOffered,
-         writeByte<12>},
+         [](const Node& n) { return number(dialWeekShown(area(n)) && twoColour(n) ? area(n).stay() : 1); },
+         colourOffered, writeByte<12>},
 
         // Timers; the timer follows its content.
         {"timer.date", "目标日期", OnTimer, ValueKind::Text, "target date YYYY-MM-DD, years 2000..2099",
@@ -821,7 +825,40 @@ FieldValue readField(const Field& field, const Node& node) {
     return v;
 }
 
-std::optional<std::string> setField(Node& node, std::string_view key, std::string_view value) {
+namespace {
+
+// What the panel stores when it shows a node, before any edit: an effect beyond the list, a play
+// time out of range, a border pattern the model does not have, a clock size fixed by the model and
+// the colours of a single-colour screen are put right.
+void normaliseAsShown(Node& n) {
+    if (n.a == 0) {
+        BorderRecord& header = n.state.model.program(n.p).header;
+        if (header.playMode() == 1)
+            normalisePlaySeconds(header);
+        showBorder(header, n.state.params.modelCode());
+        return;
+    }
+    const int code = n.state.params.modelCode();
+    switch (areaTypeOf(n.state.model.name(n.p, n.a))) {
+    case AreaType::Text:
+        normaliseEffect(area(n), effectCountFor(code), 5);
+        break;
+    case AreaType::GraphicText:
+        normaliseEffect(area(n), effectCountFor(code), 13);
+        break;
+    case AreaType::Clock:
+        if (code == 18)
+            font(n).setSizeIndex(4);
+        break;
+    default:
+        break;
+    }
+    showBorder(border(n), code);
+    if (!twoColour(n))
+        forceSingleColour(area(n), n.state.model.name(n.p, n.a));
+}
+
+std::optional<std::string> writeShownField(Node& node, std::string_view key, std::string_view value) {
     if (!findField(key))
         return "没有这个属性：" + std::string(key);
     const Field* f = fieldOf(node, key);
@@ -873,14 +910,25 @@ std::optional<std::string> setField(Node& node, std::string_view key, std::strin
             return notChangeable(f->label, *why);
     if (!f->write)
         return notChangeable(f->label, "只读");
-    const ScreenModel before = node.state.model;
-    if (auto refused = f->write(node, v)) {
-        node.state.model = before;
+    if (auto refused = f->write(node, v))
         return refused;
-    }
     // On a single-colour screen every colour of the area stays red, as the panel keeps it.
     if (node.a != 0 && !twoColour(node))
         forceSingleColour(area(node), node.state.model.name(node.p, node.a));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> setField(Node& node, std::string_view key, std::string_view value) {
+    if (nodeKindOf(node) == 0) // not a programme or an area of a known type
+        return std::string("没有这个节点");
+    const ScreenModel before = node.state.model;
+    normaliseAsShown(node);
+    if (auto refused = writeShownField(node, key, value)) {
+        node.state.model = before;
+        return refused;
+    }
     return std::nullopt;
 }
 

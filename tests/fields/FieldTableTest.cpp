@@ -146,12 +146,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"时钟", 0, {}, "size", "3", "大小不能修改：本型号控制卡的时钟大小固定"},
         Refused{"计时", 2, {}, "timer.fixed", "maybe", "固定文字只能是on或off：maybe"}));
 
-// A single-colour screen keeps every colour red: only red is accepted, and quietly.
+// A single-colour screen keeps every colour red: only red is accepted, and quietly, also over a
+// colour stored while the screen had two colours.
 TEST_F(FieldTable, ASingleColourScreenKeepsRed) {
     build({"文本"}, 2, 0);
+    state.model.area(1, 1).setColour(0);
+    EXPECT_EQ(shown(1, "colour"), "红");
     EXPECT_EQ(set(1, "colour", "红"), std::nullopt);
+    EXPECT_EQ(state.model.area(1, 1).colour(), 1);
     EXPECT_EQ(set(1, "colour", "绿"), std::string("颜色不能修改：单色屏只用红色"));
     EXPECT_EQ(state.model.area(1, 1).colour(), 1);
+}
+
+// What the panel puts right when it shows a node is put right before a field is written: an
+// effect beyond the model's list reads and stays as the panel's reset value.
+TEST_F(FieldTable, WritesStartFromWhatThePanelShows) {
+    build({"文本"}, 0); // model code 18: 21 effects
+    state.model.area(1, 1).setEffect(30);
+    EXPECT_EQ(shown(1, "effect"), "连续左移");
+    EXPECT_EQ(set(1, "effect", "5"), std::nullopt);
+    EXPECT_EQ(state.model.area(1, 1).effect(), 5);
+    state.model.program(1).header.setPattern(30); // a multi-colour pattern model 18 does not have
+    EXPECT_EQ(set(0, "play.mode", "定长播放"), std::nullopt);
+    EXPECT_EQ(state.model.program(1).header.pattern(), kNoBorder);
 }
 
 // The help names every key with its values.
