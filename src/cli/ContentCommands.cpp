@@ -32,10 +32,15 @@ std::string lowerExtension(const fs::path& file) {
     return ext;
 }
 
-bool isUtf8(const std::string& bytes) {
+// True when `bytes` are UTF-8; otherwise the command is refused before it opens anything.
+bool acceptUtf8(CliEnv& env, const std::string& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return !decoder.hasError();
+    if (!decoder.hasError())
+        return true;
+    env.err << "文本不是UTF-8编码，节目未修改。\n";
+    env.exitCode = 1;
+    return false;
 }
 
 // "无法读取：" + the file, the editors' own words for a file that cannot be read.
@@ -61,11 +66,8 @@ void runText(CliEnv& env, const TextOptions& o) {
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
     }
-    if (!isUtf8(text)) {
-        env.err << "文本不是UTF-8编码，节目未修改。\n";
-        env.exitCode = 1;
+    if (!acceptUtf8(env, text))
         return;
-    }
     auto session = ContentSession::open(env, ContentSession::Access::Write);
     if (!session || !session->select(o.node) || !session->requireArea(AreaType::Text))
         return;
@@ -157,9 +159,7 @@ void runItemAdd(CliEnv& env, const ItemOptions& o) {
             env.exitCode = 1;
             return;
         }
-    } else if (o.kind == "subtitle" && !isUtf8(o.value)) {
-        env.err << "文本不是UTF-8编码，节目未修改。\n";
-        env.exitCode = 1;
+    } else if (o.kind == "subtitle" && !acceptUtf8(env, o.value)) {
         return;
     }
     auto session = ContentSession::open(env, ContentSession::Access::Write);
@@ -240,9 +240,7 @@ void runAnimAdd(CliEnv& env, const AnimOptions& o) {
             env.exitCode = 1;
             return;
         }
-    } else if (!isUtf8(*o.text)) {
-        env.err << "文本不是UTF-8编码，节目未修改。\n";
-        env.exitCode = 1;
+    } else if (!acceptUtf8(env, *o.text)) {
         return;
     }
     auto session = ContentSession::open(env, ContentSession::Access::Write);
