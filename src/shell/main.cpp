@@ -1,9 +1,10 @@
 // The editor: one instance per home folder, the main window maximised.
 
 #include "base/HomeFolder.h"
-#include "render/Fonts.h"
 #include "base/InstanceLock.h"
+#include "render/Fonts.h"
 #include "shell/MainWindow.h"
+#include "shell/TerminationSignals.h"
 #include "shell/Translations.h"
 
 #include <QApplication>
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
     window.showMaximized();
+    // Ended from outside, the editor saves as when it is closed (a send in progress still
+    // keeps it open until the card has answered).
+    const brixel::shell::TerminationSignals ending([&window] { window.close(); });
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(screenshotDelay, &window, [&window, screenshot] {
             const bool ok = window.grab().save(screenshot);

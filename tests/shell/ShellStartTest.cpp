@@ -3,10 +3,13 @@
 #include "base/AtomicFile.h"
 #include "base/Gb18030.h"
 #include "base/Text.h"
+#include "shell/TerminationSignals.h"
 #include "shell/Translations.h"
 
+#include <QDeadlineTimer>
 #include <QTranslator>
 
+#include <csignal>
 #include <fstream>
 
 namespace brixel::test {
@@ -33,6 +36,24 @@ TEST_F(ShellStart, ADamagedFileIsToldOverTheWindowWithItsKeptCopy) {
     EXPECT_EQ(boxes.messages, std::vector<std::string>{"节目文件出错!\n出错的文件已保留为：" + kept});
     EXPECT_EQ(boxes.overShownWindow, std::vector<bool>{true});
     EXPECT_TRUE(fs::exists(kept));
+}
+
+TEST_F(ShellStart, EndedBySignalItSavesAsWhenClosed) {
+    startWindow();
+    trigger("文本");
+    trigger("时钟");
+    {
+        shell::TerminationSignals ending([this] { window->close(); });
+        ASSERT_TRUE(ending.active());
+        std::raise(SIGTERM);
+        QDeadlineTimer deadline(10000);
+        while (window->isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(window->isVisible());
+    }
+    window.reset();
+    startWindow();
+    EXPECT_EQ(areas(1, 1), (std::vector<std::string>{"文本1", "时钟1"}));
 }
 
 TEST(QtTranslations, StandardTextsReadInChinese) {
