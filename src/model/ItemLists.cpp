@@ -114,7 +114,7 @@ void GraphicTextItems::remove() {
     if (kind == "文字" || kind == "字幕")
         files = {item + ".rtf", item + ".bmp"};
     else if (kind == "图片")
-        files = {item + ".bmp", item + "1.bmp", item + "1.jpg", item + "1.ico"};
+        files = {item + ".bmp", item + "1.bmp", item + "1.jpg", item + "1.ico", item + "1.png"};
     else if (kind == "表格")
         files = {item + ".bmp", item + ".xls", item + ".rtf"};
     for (const std::string& f : files)

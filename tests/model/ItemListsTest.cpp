@@ -66,7 +66,7 @@ TEST_F(Lists, AtMostNineItemsAndThreeOfAKind) {
 
 TEST_F(Lists, DeletingAnItemDeletesItsFilesOnly) {
     state.model.text(1, 1) = "表格1图片1";
-    for (const char* f : {"表格1.bmp", "表格1.xls", "表格1.rtf", "图片1.bmp", "图片11.jpg"})
+    for (const char* f : {"表格1.bmp", "表格1.xls", "表格1.rtf", "图片1.bmp", "图片11.jpg", "图片11.png"})
         ASSERT_TRUE(writeFileAtomic(folder / f, "x").ok);
     IniFile ini(folder / "twpar.ini");
     ini.writeInt("表格1", "行数", 3);
@@ -89,7 +89,10 @@ TEST_F(Lists, DeletingAnItemDeletesItsFilesOnly) {
     list.remove();
     EXPECT_EQ(state.model.text(1, 1), "");
     EXPECT_EQ(state.model.area(1, 1).selector(), 255);
+    // Every kind of kept copy goes: a copy left behind would come back as the picture of a later
+    // item of the same name when its area is resized.
     EXPECT_FALSE(fs::exists(folder / "图片11.jpg"));
+    EXPECT_FALSE(fs::exists(folder / "图片11.png"));
 }
 
 TEST_F(Lists, ASecondDeleteRemovesNothingMore) {
