@@ -5,6 +5,7 @@
 #include "editors/GixFile.h"
 #include "editors/TextAnimation.h"
 #include "model/Paths.h"
+#include "render/AviTestWriter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(Content, ItemsAndAnimationsAreMadeByTheEditorsEnginesAndTheirRefusalsChan
          {"文字1.rtf", "文字1.bmp", "字幕1.rtf", "字幕1.bmp", "表格1.xls", "表格1.bmp", "表格1.rtf"})
         EXPECT_TRUE(fs::exists(folder / file)) << file;
 
-    // A GIF (an animated text's ".gix" is one) and an animated text.
+    // A GIF (an animated text's ".gix" is one), an animated text and an AVI.
     TextAnimationSettings s;
     const QSize size(32, 16);
     const TextAnimationFrames frames = renderTextAnimation(s, "宋体", size);
@@ -193,13 +194,17 @@ TEST_F(Content, ItemsAndAnimationsAreMadeByTheEditorsEnginesAndTheirRefusalsChan
     EXPECT_EQ(anim({(home / "a.gif").string()}).out, "a.gif\n");
     EXPECT_EQ(anim({"--text", "今日特价", "--effect", "3", "--size", "12", "--colour", "2"}).out,
               "动画1_1.gix\n");
+    QImage red(32, 16, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(test::writeTestAvi(home / "a.avi", {red, red}));
+    EXPECT_EQ(anim({(home / "a.avi").string()}).out, "a.avi\n");
     const fs::path animFolder = areaFolder(home.path(), 1, 1, "动画1");
-    for (const char* file : {"fl0.bmp", "fl1.bmp", "动画1_1.gix", "动画1.lis"})
+    for (const char* file : {"fl0.bmp", "fl1.bmp", "fl2.bmp", "动画1_1.gix", "动画1.lis"})
         EXPECT_TRUE(fs::exists(animFolder / file)) << file;
 
     const std::string json = run({"list", "--json"}).out;
     EXPECT_NE(json.find(R"("itemCount": 3)"), std::string::npos) << json;
-    EXPECT_NE(json.find(R"("animationCount": 2)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("animationCount": 3)"), std::string::npos) << json;
 
     // Three subtitles are the most an area takes.
     EXPECT_EQ(item({"subtitle", "二"}).out, "字幕2\n");
@@ -262,7 +267,7 @@ TEST_F(Content, ItemsAndAnimationsAreMadeByTheEditorsEnginesAndTheirRefusalsChan
     }
 
     // The tenth file is the last one the list takes, as in the editor.
-    for (int i = 3; i <= 10; ++i)
+    for (int i = 4; i <= 10; ++i)
         ASSERT_EQ(anim({"--text", std::to_string(i)}).code, 0) << i;
     const Snapshot full = snapshotOf(home.path());
     const Outcome eleventh = anim({"--text", "11"});
