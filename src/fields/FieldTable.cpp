@@ -932,6 +932,15 @@ std::optional<std::string> setField(Node& node, std::string_view key, std::strin
     return std::nullopt;
 }
 
+std::optional<std::string> writeField(Node& node, std::string_view key, const FieldValue& value) {
+    if (nodeKindOf(node) == 0)
+        return std::string("没有这个节点");
+    const Field* f = fieldOf(node, key);
+    if (!f || !f->write)
+        return nodeName(node) + "没有属性" + std::string(key);
+    return f->write(node, value);
+}
+
 std::optional<std::pair<std::string, std::string>> splitAssignment(std::string_view pair) {
     const auto eq = pair.find('=');
     if (eq == std::string_view::npos || eq == 0)

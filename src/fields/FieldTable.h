@@ -83,6 +83,11 @@ FieldValue readField(const Field& field, const Node& node);
 // value out of range, a control the panel does not offer now); the records are then as before.
 std::optional<std::string> setField(Node& node, std::string_view key, std::string_view value);
 
+// Writes a value the properties panel's control chose (a list index, 1/0 for a box, a field's
+// text) through the field's rule and follow-up work, without the parsing and the checks of
+// setField: the panel offers only what it allows. Returns the rule's refusal, if any.
+std::optional<std::string> writeField(Node& node, std::string_view key, const FieldValue& value);
+
 // "KEY=VALUE" split at the first '='; nothing when there is none or the key is empty.
 std::optional<std::pair<std::string, std::string>> splitAssignment(std::string_view pair);
 

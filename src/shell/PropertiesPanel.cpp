@@ -1,6 +1,7 @@
 #include "shell/PropertiesPanel.h"
 
 #include "fields/AreaFollowUp.h"
+#include "fields/FieldTable.h"
 #include "model/AppState.h"
 #include "model/PanelRules.h"
 #include "model/Paths.h"
@@ -121,14 +122,6 @@ int PropertiesPanel::a() const {
     return ctx_.state().current.areaPos;
 }
 
-AreaRecord& PropertiesPanel::areaRecord() {
-    return ctx_.state().model.area(p(), a());
-}
-
-FontRecord& PropertiesPanel::fontRecord() {
-    return ctx_.state().model.font(p(), a());
-}
-
 BorderRecord& PropertiesPanel::borderRecord() {
     AppState& s = ctx_.state();
     return programmeNode() ? s.model.program(p()).header : s.model.areaBorder(p(), a());
@@ -237,10 +230,26 @@ void PropertiesPanel::showAreaValues() {
     applyColourRule();
 }
 
-std::function<void(int)> PropertiesPanel::writeAreaByte(int index) {
-    return [this, index](int v) {
-        areaRecord().b[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(v);
-        redraw();
+bool PropertiesPanel::writeField(std::string_view key, int value) {
+    return writeFieldValue(key, {value, {}});
+}
+
+bool PropertiesPanel::writeField(std::string_view key, const QString& text) {
+    return writeFieldValue(key, {0, ss(text)});
+}
+
+bool PropertiesPanel::writeFieldValue(std::string_view key, const fields::FieldValue& value) {
+    AppState& s = ctx_.state();
+    const auto counts = ctx_.project().areaCounts(s.current.screenPos);
+    const int areas = p() >= 1 && p() <= static_cast<int>(counts.size()) ? counts[p() - 1] : 0;
+    fields::Node node{s, ctx_.ui(), ctx_.project().home(), p(), programmeNode() ? 0 : a(), areas};
+    return !fields::writeField(node, key, value);
+}
+
+std::function<void(int)> PropertiesPanel::writeThen(std::string_view key, void (PropertiesPanel::*after)()) {
+    return [this, key, after](int v) {
+        writeField(key, v);
+        (this->*after)();
     };
 }
 

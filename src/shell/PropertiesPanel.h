@@ -15,11 +15,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 namespace brixel {
-struct AreaRecord;
+namespace fields {
+struct FieldValue;
+}
 struct BorderRecord;
-struct FontRecord;
 } // namespace brixel
 
 namespace brixel::shell {
@@ -72,8 +74,6 @@ private:
     bool recordReachable() const;
     int p() const;
     int a() const;
-    AreaRecord& areaRecord();
-    FontRecord& fontRecord();
     BorderRecord& borderRecord(); // the programme's or the area's, as the selected node is
     std::filesystem::path areaFolder() const;
     void redraw();
@@ -88,8 +88,17 @@ private:
     // A control's change written into the record when the user (not the panel) made it.
     void onIndex(QComboBox* list, std::function<void(int)> write);
     void onCheck(QCheckBox* box, std::function<void(bool)> write);
-    // Writes a list's index into byte `index` of the area record and draws the area.
-    std::function<void(int)> writeAreaByte(int index);
+    // Writes a control's value into the field `key` of the selected node through the field table,
+    // the same rules and follow-up work as `brixelctl set`. False when the rule refused it.
+    bool writeField(std::string_view key, int value);
+    bool writeField(std::string_view key, const QString& text);
+    // A control whose value is written into field `key`, then `after` shows the result (redraw,
+    // resizeContent, borderChanged).
+    std::function<void(int)> writeThen(std::string_view key, void (PropertiesPanel::*after)());
+    std::function<void(int)> writeAndRedraw(std::string_view key) {
+        return writeThen(key, &PropertiesPanel::redraw);
+    }
+    bool writeFieldValue(std::string_view key, const fields::FieldValue& value);
 
     // Per page: showing the record, and connecting the controls that write it.
     void showProgramme();

@@ -1,7 +1,6 @@
 // The properties panel: the border group of a programme or an area.
 #include "shell/PropertiesPanel.h"
 
-#include "fields/AreaFollowUp.h"
 #include "model/AppState.h"
 #include "model/PanelRules.h"
 #include "model/Project.h"
@@ -34,19 +33,13 @@ void PropertiesPanel::showBorder() {
 }
 
 void PropertiesPanel::borderChanged() {
+    // The field table has kept a programme's areas inside its border and made an area's content
+    // again for its room; the panel shows the result.
     AppState& s = ctx_.state();
-    if (programmeNode()) {
-        // The programme's areas are kept inside its new border.
-        const auto counts = ctx_.project().areaCounts(s.current.screenPos);
-        const int areas = p() >= 1 && p() <= static_cast<int>(counts.size()) ? counts[p() - 1] : 0;
-        fitAreasIntoProgrammeBorder(s, p(), areas);
-    }
     filling_ = true;
     showBorder();
     filling_ = false;
-    // An area's own border changes the room its content has.
     if (!programmeNode()) {
-        followSizeChange(s, ctx_.ui(), ctx_.project().home(), p(), a());
         switch (areaTypeOf(s.model.name(p(), a()))) {
         case AreaType::Timer:
             showPosition();
@@ -65,48 +58,21 @@ void PropertiesPanel::borderChanged() {
 }
 
 void PropertiesPanel::connectBorder() {
-    onCheck(borderCheck, [this](bool on) {
-        if (on)
-            borderOn(borderRecord(), programmeNode());
-        else
-            borderOff(borderRecord());
-        borderChanged();
+    auto border = [this](std::string_view key) { return writeThen(key, &PropertiesPanel::borderChanged); };
+    onCheck(borderCheck, border("border"));
+    onIndex(borderPattern, border("border.pattern"));
+    onIndex(borderMultiPattern, border("border.multi"));
+    onIndex(borderMotion, border("border.motion"));
+    onIndex(borderSpeed, border("border.speed"));
+    onIndex(borderStep, border("border.step"));
+    onIndex(borderColour, border("border.colour"));
+    connect(borderSolid, &QRadioButton::toggled, this, [this, border](bool on) {
+        if (on && editable() && borderCheck->isChecked())
+            border("border.kind")(0);
     });
-    onIndex(borderPattern, [this](int i) {
-        setBorderPattern(borderRecord(), i, false);
-        borderChanged();
-    });
-    onIndex(borderMultiPattern, [this](int i) {
-        setBorderPattern(borderRecord(), i, true);
-        borderChanged();
-    });
-    onIndex(borderMotion, [this](int i) {
-        borderRecord().setMotion(static_cast<std::uint8_t>(i));
-        borderChanged();
-    });
-    onIndex(borderSpeed, [this](int i) {
-        borderRecord().setSpeed(static_cast<std::uint8_t>(i));
-        borderChanged();
-    });
-    onIndex(borderStep, [this](int i) {
-        borderRecord().setStep(static_cast<std::uint8_t>(i));
-        borderChanged();
-    });
-    onIndex(borderColour, [this](int i) {
-        borderRecord().setColour(static_cast<std::uint8_t>(i));
-        borderChanged();
-    });
-    connect(borderSolid, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on || !editable() || !borderCheck->isChecked())
-            return;
-        chooseSingleColourBorder(borderRecord());
-        borderChanged();
-    });
-    connect(borderMulti, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on || !editable() || !borderCheck->isChecked())
-            return;
-        chooseMultiColourBorder(borderRecord());
-        borderChanged();
+    connect(borderMulti, &QRadioButton::toggled, this, [this, border](bool on) {
+        if (on && editable() && borderCheck->isChecked())
+            border("border.kind")(1);
     });
 }
 

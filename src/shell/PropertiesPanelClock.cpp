@@ -42,42 +42,19 @@ void PropertiesPanel::showClock() {
 
 void PropertiesPanel::connectClock() {
     // A part switched on or off: its format and colour are reset, the lists follow the record.
-    auto clockPart = [this](QCheckBox* box, ClockPart part) {
-        onCheck(box, [this, part](bool on) {
-            setClockPart(areaRecord(), part, on);
-            resizeContent();
-        });
-    };
-    clockPart(clockDate, ClockDate);
-    clockPart(clockWeek, ClockWeek);
-    clockPart(clockTime, ClockTime);
-    onIndex(clockDateFormat, [this](int i) {
-        areaRecord().setVariant(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(clockWeekFormat, [this](int i) {
-        areaRecord().setStay(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(clockTimeFormat, [this](int i) {
-        areaRecord().setClearEffect(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(clockLayout, [this](int i) {
-        areaRecord().setLayout(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(clockFont, [this](int i) {
-        fontRecord().setFontIndex(i);
-        resizeContent();
-    });
-    onIndex(clockSize, [this](int i) {
-        fontRecord().setSizeIndex(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(clockDateColour, writeAreaByte(9));
-    onIndex(clockWeekColour, writeAreaByte(10));
-    onIndex(clockTimeColour, writeAreaByte(11));
+    auto resizing = [this](std::string_view key) { return writeThen(key, &PropertiesPanel::resizeContent); };
+    onCheck(clockDate, resizing("clock.date"));
+    onCheck(clockWeek, resizing("clock.week"));
+    onCheck(clockTime, resizing("clock.time"));
+    onIndex(clockDateFormat, resizing("clock.date.format"));
+    onIndex(clockWeekFormat, resizing("clock.week.format"));
+    onIndex(clockTimeFormat, resizing("clock.time.format"));
+    onIndex(clockLayout, resizing("clock.layout"));
+    onIndex(clockFont, resizing("font"));
+    onIndex(clockSize, resizing("size"));
+    onIndex(clockDateColour, writeAndRedraw("clock.date.colour"));
+    onIndex(clockWeekColour, writeAndRedraw("clock.week.colour"));
+    onIndex(clockTimeColour, writeAndRedraw("clock.time.colour"));
 }
 
 void PropertiesPanel::showDial() {
@@ -107,51 +84,26 @@ void PropertiesPanel::showDial() {
 }
 
 void PropertiesPanel::connectDial() {
-    onIndex(dialColour, writeAreaByte(9));
-    onIndex(dialTextColour, writeAreaByte(10));
-    onIndex(dialDateColour, writeAreaByte(11));
-    onIndex(dialWeekColour, writeAreaByte(12));
-    onIndex(dialFont, [this](int i) {
-        fontRecord().setFontIndex(i);
-        redraw();
-    });
-    onIndex(dialFace, [this](int i) {
-        setDialFace(areaRecord(), i);
-        redraw();
-    });
-    onCheck(dialBackground, [this](bool on) {
-        AppState& s = ctx_.state();
-        setDialBackground(areaRecord(), fontRecord(), s.model.text(p(), a()), on);
-        redraw();
-    });
+    onIndex(dialColour, writeAndRedraw("dial.colour"));
+    onIndex(dialTextColour, writeAndRedraw("dial.background.colour"));
+    onIndex(dialDateColour, writeAndRedraw("dial.date.colour"));
+    onIndex(dialWeekColour, writeAndRedraw("dial.week.colour"));
+    onIndex(dialFont, writeAndRedraw("font"));
+    onIndex(dialFace, writeAndRedraw("dial.face"));
+    onCheck(dialBackground, writeAndRedraw("dial.background"));
     connect(dialText, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (editable() && dialBackground->isChecked()) {
-            ctx_.state().model.text(p(), a()) = ss(text.left(kDialTextMax));
+            writeField("dial.background.text", text.left(kDialTextMax));
             redraw();
         }
     });
-    onCheck(dialDate, [this](bool on) {
-        setDialDate(areaRecord(), on);
-        redraw();
-    });
-    onIndex(dialDateFormat, [this](int i) {
-        setDialDateFormat(areaRecord(), i);
-        redraw();
-    });
-    onCheck(dialWeek, [this](bool on) {
-        setDialWeek(areaRecord(), on);
-        redraw();
-    });
-    onIndex(dialWeekFormat, [this](int i) {
-        setDialWeekFormat(areaRecord(), i);
-        redraw();
-    });
-    onIndex(dialTextSize, [this](int i) {
-        fontRecord().setSizeIndex(static_cast<std::uint8_t>(i));
-        redraw();
-    });
-    onIndex(dialDateSize, writeAreaByte(13));
-    onIndex(dialWeekSize, writeAreaByte(14));
+    onCheck(dialDate, writeAndRedraw("dial.date"));
+    onIndex(dialDateFormat, writeAndRedraw("dial.date.format"));
+    onCheck(dialWeek, writeAndRedraw("dial.week"));
+    onIndex(dialWeekFormat, writeAndRedraw("dial.week.format"));
+    onIndex(dialTextSize, writeAndRedraw("dial.background.size"));
+    onIndex(dialDateSize, writeAndRedraw("dial.date.size"));
+    onIndex(dialWeekSize, writeAndRedraw("dial.week.size"));
 }
 
 } // namespace brixel::shell

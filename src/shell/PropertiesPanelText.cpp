@@ -29,23 +29,15 @@ void PropertiesPanel::showText() {
 
 void PropertiesPanel::effectChosen(int effect, QComboBox* stay) {
     // Stay time and speed follow the effect; the page shows them again after the write.
-    stay->setEnabled(applyEffect(areaRecord(), effect));
+    writeField("effect", effect);
+    stay->setEnabled(effect != 0);
 }
 
 void PropertiesPanel::connectText() {
-    onIndex(textFont, [this](int i) {
-        fontRecord().setFontIndex(i);
-        redraw();
-    });
-    onIndex(textSize, [this](int i) {
-        fontRecord().setSizeIndex(static_cast<std::uint8_t>(i));
-        redraw();
-    });
-    onIndex(textStyle, [this](int i) {
-        fontRecord().setStyle(static_cast<std::uint8_t>(i));
-        redraw();
-    });
-    onIndex(textColour, writeAreaByte(9));
+    onIndex(textFont, writeAndRedraw("font"));
+    onIndex(textSize, writeAndRedraw("size"));
+    onIndex(textStyle, writeAndRedraw("style"));
+    onIndex(textColour, writeAndRedraw("colour"));
     connect(textMemo, &QPlainTextEdit::textChanged, this, [this] {
         if (!editable() || page_ != TextPage)
             return;
@@ -57,9 +49,9 @@ void PropertiesPanel::connectText() {
     onIndex(textEffect, [this](int i) { effectChosen(i, textStay); });
     onIndex(graphicEffect, [this](int i) { effectChosen(i, graphicStay); });
     for (QComboBox* c : {textSpeed, graphicSpeed, animationSpeed})
-        onIndex(c, [this](int i) { areaRecord().setSpeed(static_cast<std::uint8_t>(i)); });
+        onIndex(c, [this](int i) { writeField("speed", i); });
     for (QComboBox* c : {textStay, graphicStay})
-        onIndex(c, [this](int i) { areaRecord().setStay(static_cast<std::uint8_t>(i)); });
+        onIndex(c, [this](int i) { writeField("stay", i); });
 }
 
 } // namespace brixel::shell

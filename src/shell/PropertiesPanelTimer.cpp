@@ -32,13 +32,14 @@ void PropertiesPanel::showTimer() {
 void PropertiesPanel::stepTimer(bool date, int delta) {
     if (!editable() || page_ != TimerPage)
         return;
-    AppState& s = ctx_.state();
-    TimerText t = splitTimerText(s.model.text(p(), a()));
-    if (date)
+    TimerText t = splitTimerText(ctx_.state().model.text(p(), a()));
+    if (date) {
         t.date = stepDate(t.date, static_cast<DatePart>(timerDatePart), delta);
-    else
+        writeField("timer.date", QString::fromStdString(t.date));
+    } else {
         t.time = stepTime(t.time, static_cast<TimePart>(timerTimePart), delta);
-    s.model.text(p(), a()) = joinTimerText(t);
+        writeField("timer.time", QString::fromStdString(t.time));
+    }
     filling_ = true;
     timerDate->setText(QString::fromStdString(t.date));
     timerTime->setText(QString::fromStdString(t.time));
@@ -47,11 +48,11 @@ void PropertiesPanel::stepTimer(bool date, int delta) {
 }
 
 void PropertiesPanel::connectTimer() {
-    auto unit = [this](QCheckBox* box, int bit) {
+    auto unit = [this](QCheckBox* box, std::string_view key) {
         connect(box, &QCheckBox::toggled, this, [=, this](bool on) {
             if (!editable())
                 return;
-            if (!setTimerUnit(areaRecord(), bit, on)) {
+            if (!writeField(key, on)) {
                 filling_ = true;
                 box->setChecked(true); // the only unit shown stays
                 filling_ = false;
@@ -60,13 +61,12 @@ void PropertiesPanel::connectTimer() {
             resizeContent();
         });
     };
-    unit(timerDays, 3);
-    unit(timerHours, 2);
-    unit(timerMinutes, 1);
-    unit(timerSeconds, 0);
+    unit(timerDays, "timer.days");
+    unit(timerHours, "timer.hours");
+    unit(timerMinutes, "timer.minutes");
+    unit(timerSeconds, "timer.seconds");
     onCheck(timerFixed, [this](bool on) {
-        AppState& s = ctx_.state();
-        setTimerFixedText(areaRecord(), s.model.text(p(), a()), on);
+        writeField("timer.fixed", on);
         if (!on) {
             filling_ = true;
             timerFixedText->clear();
@@ -78,29 +78,18 @@ void PropertiesPanel::connectTimer() {
     connect(timerFixedText, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!editable() || page_ != TimerPage)
             return;
-        AppState& s = ctx_.state();
-        TimerText t = splitTimerText(s.model.text(p(), a()));
-        t.fixed = ss(text);
-        s.model.text(p(), a()) = joinTimerText(t);
+        writeField("timer.fixed.text", text);
         resizeContent();
     });
     connect(timerDateUp, &QToolButton::clicked, this, [this] { stepTimer(true, 1); });
     connect(timerDateDown, &QToolButton::clicked, this, [this] { stepTimer(true, -1); });
     connect(timerTimeUp, &QToolButton::clicked, this, [this] { stepTimer(false, 1); });
     connect(timerTimeDown, &QToolButton::clicked, this, [this] { stepTimer(false, -1); });
-    onIndex(timerLayout, [this](int i) {
-        areaRecord().setLayout(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(timerSize, [this](int i) {
-        fontRecord().setSizeIndex(static_cast<std::uint8_t>(i));
-        resizeContent();
-    });
-    onIndex(timerFont, [this](int i) {
-        fontRecord().setFontIndex(i);
-        resizeContent();
-    });
-    onIndex(timerColour, writeAreaByte(9));
+    auto resizing = [this](std::string_view key) { return writeThen(key, &PropertiesPanel::resizeContent); };
+    onIndex(timerLayout, resizing("timer.layout"));
+    onIndex(timerSize, resizing("size"));
+    onIndex(timerFont, resizing("font"));
+    onIndex(timerColour, writeAndRedraw("colour"));
 }
 
 } // namespace brixel::shell
