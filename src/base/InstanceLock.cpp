@@ -1,5 +1,6 @@
 #include "base/InstanceLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -43,18 +44,22 @@ QString whyNotWritable(const fs::path& home) {
     return QStringLiteral("无法创建锁文件“brixel.lock”");
 }
 
-} // namespace
-
-InstanceLock lockHomeFolder(const fs::path& home) {
-    InstanceLock result;
-    result.lock = std::make_unique<QLockFile>(QString::fromStdString((home / "brixel.lock").string()));
+std::unique_ptr<QLockFile> lockFileIn(const fs::path& home, const char* name) {
+    auto lock = std::make_unique<QLockFile>(QString::fromStdString((home / name).string()));
     // A lock left by a copy that ended without removing it is taken over (its process is gone);
     // a live copy's lock never ages.
-    result.lock->setStaleLockTime(0);
-    if (result.lock->tryLock(0)) {
-        result.outcome = InstanceLock::Outcome::Locked;
-        return result;
-    }
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// Whether a command holds the home now.
+bool commandRunning(const fs::path& home) {
+    const std::unique_ptr<QLockFile> probe = lockFileIn(home, "brixelctl.lock");
+    return !probe->tryLock(0) && probe->error() == QLockFile::LockFailedError;
+}
+
+// Tells a lock held by another from a home where none can be made.
+void refused(InstanceLock& result, const fs::path& home) {
     struct stat st {};
     const fs::path lockPath = home / "brixel.lock";
     const bool lockIsFile = ::lstat(lockPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -65,6 +70,37 @@ InstanceLock lockHomeFolder(const fs::path& home) {
         result.reason = whyNotWritable(home);
     }
     result.lock.reset();
+    result.commandLock.reset();
+}
+
+} // namespace
+
+InstanceLock lockHomeFolder(const fs::path& home, int waitForCommandMs) {
+    InstanceLock result;
+    result.lock = lockFileIn(home, "brixel.lock");
+    if (result.lock->tryLock(0) ||
+        (result.lock->error() == QLockFile::LockFailedError && waitForCommandMs > 0 && commandRunning(home) &&
+         result.lock->tryLock(waitForCommandMs))) {
+        result.outcome = InstanceLock::Outcome::Locked;
+        return result;
+    }
+    refused(result, home);
+    return result;
+}
+
+InstanceLock lockHomeFolderForCommand(const fs::path& home, int waitMs) {
+    InstanceLock result;
+    result.commandLock = lockFileIn(home, "brixelctl.lock");
+    result.lock = lockFileIn(home, "brixel.lock");
+    if (result.commandLock->tryLock(std::max(0, waitMs)) && result.lock->tryLock(0)) {
+        result.outcome = InstanceLock::Outcome::Locked;
+        return result;
+    }
+    if (result.commandLock->error() != QLockFile::NoError) {
+        // No turn among the commands: still running after the wait, or no lock can be made.
+        result.lock = std::move(result.commandLock);
+    }
+    refused(result, home);
     return result;
 }
 

@@ -38,7 +38,8 @@ std::unique_ptr<ContentSession> ContentSession::open(CliEnv& env, Access access)
     const std::filesystem::path home = env.home();
     std::unique_ptr<ContentSession> session(new ContentSession(env, access));
     if (access == Access::Write) {
-        InstanceLock lock = lockHomeFolder(home);
+        // Another command on the same home (two scripts at once) is waited for; the editor not.
+        InstanceLock lock = lockHomeFolderForCommand(home, 30000);
         if (lock.outcome != InstanceLock::Outcome::Locked) {
             const QString text = lock.outcome == InstanceLock::Outcome::HeldByAnother
                                      ? lockHeldText(home)
@@ -48,6 +49,7 @@ std::unique_ptr<ContentSession> ContentSession::open(CliEnv& env, Access access)
             return nullptr;
         }
         session->lock_ = std::move(lock.lock);
+        session->commandLock_ = std::move(lock.commandLock);
     }
     // The editor's start: fonts first (the lists depend on them), then the current screen's
     // parameters, the tree and the records.

@@ -95,6 +95,7 @@ private:
     Access access_;
     std::unique_ptr<QGuiApplication> app_;
     std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLockFile> commandLock_; // this command's turn among commands
     AppState state_;
     ConsoleUi ui_;
     std::unique_ptr<Project> project_;

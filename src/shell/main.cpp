@@ -57,8 +57,8 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path home = brixel::resolveHomeFolder(homeOption, brixel::executableFolder());
     // A second instance on the same home folder ends silently; a home folder where nothing can be
-    // written is explained.
-    const brixel::InstanceLock lock = brixel::lockHomeFolder(home);
+    // written is explained. A command changing the programmes just now is waited for.
+    const brixel::InstanceLock lock = brixel::lockHomeFolder(home, 30000);
     using Outcome = brixel::InstanceLock::Outcome;
     if (lock.outcome == Outcome::HeldByAnother)
         return 0;

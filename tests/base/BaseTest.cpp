@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace brixel {
 namespace {
@@ -239,6 +241,32 @@ TEST(InstanceLock, AnotherCopyAndAnUnwritableHomeAreToldApart) {
     const InstanceLock blocked = lockHomeFolder(home);
     EXPECT_EQ(blocked.outcome, InstanceLock::Outcome::CannotCreate);
     EXPECT_EQ(blocked.reason.toStdString(), "“brixel.lock”已存在，但不是文件");
+}
+
+TEST(InstanceLock, ACommandIsWaitedForAndAnOpenEditorIsNot) {
+    TempDir dir;
+    const fs::path home = dir.path();
+    // A command holding the home ends within moments: the editor and the next command take the
+    // home after it.
+    for (const bool editorNext : {true, false}) {
+        InstanceLock command = lockHomeFolderForCommand(home, 0);
+        ASSERT_EQ(command.outcome, InstanceLock::Outcome::Locked);
+        std::thread ending([&command] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            command.lock.reset();
+            command.commandLock.reset();
+        });
+        const InstanceLock next =
+            editorNext ? lockHomeFolder(home, 60000) : lockHomeFolderForCommand(home, 60000);
+        ending.join();
+        EXPECT_EQ(next.outcome, InstanceLock::Outcome::Locked) << editorNext;
+    }
+    // An open editor is answered at once, however long a command or another editor would wait
+    // for a command.
+    const InstanceLock editor = lockHomeFolder(home);
+    ASSERT_EQ(editor.outcome, InstanceLock::Outcome::Locked);
+    EXPECT_EQ(lockHomeFolderForCommand(home, 600000).outcome, InstanceLock::Outcome::HeldByAnother);
+    EXPECT_EQ(lockHomeFolder(home, 600000).outcome, InstanceLock::Outcome::HeldByAnother);
 }
 
 } // namespace
