@@ -4,6 +4,7 @@
 
 #include "cardsim/VirtualCard.h"
 #include "cli/Commands.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,19 +37,10 @@ public:
     bool ok = false;
 };
 
-struct CliResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using CliResult = test::CliOutcome;
 
 inline CliResult brixelctl(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    CliResult r;
-    r.code = runBrixelctl(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
+    return test::runCli(args);
 }
 
 // A home whose screen 1 (model code 34, 512 x 32, one colour) holds the three programmes of the

@@ -1,6 +1,7 @@
 #include "base/AtomicFile.h"
 #include "base/Text.h"
 #include "cli/Commands.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,10 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
-Outcome brixelctl(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    int code = runBrixelctl(args, out, err);
-    return {code, out.str(), err.str()};
+Outcome brixelctl(const std::vector<std::string>& args) {
+    return test::runCli(args);
 }
 
 std::string contentOf(const fs::path& file) {

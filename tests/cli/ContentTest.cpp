@@ -6,6 +6,7 @@
 #include "editors/TextAnimation.h"
 #include "model/Paths.h"
 #include "render/AviTestWriter.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
 // Every file below `home` with its bytes: a refused command must leave this as it was.
 using Snapshot = std::map<std::string, std::string>;
@@ -42,11 +40,7 @@ const fs::path kFixture = fs::path(BRIXEL_TEST_DATA) / "three_programmes.led";
 class Content : public ::testing::Test {
 protected:
     Outcome run(std::vector<std::string> args, const std::string& input = {}) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        const int code = runBrixelctl(args, in, out, err);
-        return {code, out.str(), err.str()};
+        return test::runCli(home.path(), std::move(args), input);
     }
     // Screen 1: 512 x 32 dots in two colours.
     void twoColourScreen() {

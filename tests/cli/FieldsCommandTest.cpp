@@ -6,6 +6,7 @@
 #include "model/Paths.h"
 #include "model/Tables.h"
 #include "render/GifTestWriter.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,7 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
 // A home whose screen 1 (512 x 32, two colours, of the given model) has 节目1 with one area of each
 // type, made by brixelctl add.
@@ -45,12 +43,7 @@ protected:
             ASSERT_EQ(run({"add", "--screen", "1", "--programme", "1", type}).code, 0) << type;
     }
 
-    Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--home", home.path().string()});
-        std::ostringstream out, err;
-        const int code = runBrixelctl(args, out, err);
-        return {code, out.str(), err.str()};
-    }
+    Outcome run(std::vector<std::string> args) { return test::runCli(home.path(), std::move(args)); }
     Outcome set(const char* area, std::vector<std::string> pairs) {
         std::vector<std::string> args = {"set", "--screen", "1", "--programme", "1"};
         if (area)

@@ -4,6 +4,7 @@
 #include "editors/GixFile.h"
 #include "editors/TextAnimation.h"
 #include "render/Fonts.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,10 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
-Outcome brixelctl(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runBrixelctl(args, out, err);
-    return {code, out.str(), err.str()};
+Outcome brixelctl(const std::vector<std::string>& args) {
+    return test::runCli(args);
 }
 
 TEST(BrixelctlFrames, AnAnimatedTextComesBackAsItsOwnStrip) {

@@ -2,6 +2,7 @@
 #include "cli/Commands.h"
 #include "render/Gif.h"
 #include "support/PreviewHome.h"
+#include "support/RunBrixelctl.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,11 @@ namespace brixel {
 namespace {
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
 Outcome brixelctl(const fs::path& home, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--home", home.string(), "preview"});
-    std::ostringstream out, err;
-    const int code = runBrixelctl(args, out, err);
-    return {code, out.str(), err.str()};
+    args.insert(args.begin(), "preview");
+    return test::runCli(home, std::move(args));
 }
 
 std::string contents(const fs::path& file) {

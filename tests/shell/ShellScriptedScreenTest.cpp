@@ -16,6 +16,7 @@
 #include "shell/RichTextEditor.h"
 #include "shell/TableEditor.h"
 #include "shell/TextAnimationEditor.h"
+#include "support/RunBrixelctl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,16 +33,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
+using Outcome = test::CliOutcome;
 
 Outcome brixelctl(const fs::path& home, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--home", home.string()});
-    std::ostringstream out, err;
-    const int code = runBrixelctl(args, out, err);
-    return {code, out.str(), err.str()};
+    return runCli(home, std::move(args));
 }
 
 constexpr const char* kAt = "2026-12-08 10:30:00";
